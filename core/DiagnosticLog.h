@@ -1,0 +1,20 @@
+// The diagnostic log "Setup_VKT.log" in the user's temporary folder: UTF-16LE
+// lines of a UTC time stamp and ";"-ended pieces. Failures are silent.
+#pragma once
+
+#include <cstddef>
+
+// Creates (truncates) the log when logging is enabled; on failure no file is
+// open and nothing is logged until the next Initialize.
+void OpenSetupLog();
+
+// Appends one line of the pieces up to the first null pointer. The list must
+// end with a null pointer.
+void LogMessage(const wchar_t* first, ...);
+
+// The same for pieces held in an array: the line ends at the first null piece
+// or after count pieces.
+void LogPieces(const wchar_t* const* pieces, std::size_t count);
+
+// Closes the log if one is open; loggingEnabled stays as it is.
+void CloseSetupLog();

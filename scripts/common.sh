@@ -1,0 +1,57 @@
+# Shared steps of the README commands. Sourced, not run.
+set -euo pipefail
+
+VKT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+VKT_BUILD=${VKT_BUILD:-$VKT_ROOT/build}
+
+vkt_packages=(g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 cmake make googletest
+              nlohmann-json3-dev catch2)
+
+vkt_install_missing() {
+    local missing=()
+    for package in "${vkt_packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+    fi
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+vkt_configure_and_build() {
+    cmake -S "$VKT_ROOT" -B "$VKT_BUILD" -DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-w64-mingw32.cmake" \
+        -DCMAKE_BUILD_TYPE="${VKT_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+    cmake --build "$VKT_BUILD" -j"$(nproc)"
+}
+
+# A Wine prefix of this build, created once, with no display. Its roaming
+# application-data folder follows %VKT_APPDATA_ROOT% so that tests and demos
+# can point it at scratch folders.
+vkt_prepare_wine() {
+    export WINEPREFIX="$VKT_BUILD/wineprefix"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
+    unset DISPLAY
+    if [ ! -f "$WINEPREFIX/.vkt-ready" ]; then
+        wineboot -i </dev/null >/dev/null 2>&1 || true
+        wineserver -w </dev/null >/dev/null 2>&1 || true
+        wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+            /v AppData /t REG_EXPAND_SZ /d '%VKT_APPDATA_ROOT%' /f </dev/null >/dev/null 2>&1
+        wineserver -w </dev/null >/dev/null 2>&1 || true
+        touch "$WINEPREFIX/.vkt-ready"
+    fi
+    # A persistent server keeps each test's start cheap and stops it holding
+    # CTest's pipes open.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+vkt_stop_wine() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+}

@@ -22,7 +22,7 @@ VKTSDK_API std::vector<Call> Journal();
 VKTSDK_API void ClearJournal();
 
 struct LiveObjects {
-    long strings = 0;                // VKTString handles holding text
+    long strings = 0;                // VKTString handles, empty or not
     long jsonValues = 0;
     long facets = 0;                 // Facet::Base and every derived facet
 };
@@ -36,7 +36,7 @@ VKTSDK_API void FailNext(const std::string& function);
 // While set, Initialize leaves the session id empty, as a failing SDK would.
 VKTSDK_API void SetInitializeLeavesSessionEmpty(bool on);
 
-// Where the SDK keeps its files: "<application data>\Kestrova\VKTSDK\Events".
+// Where the SDK keeps its event files: "<application data>\Kestrova\VKTSDK\Events".
 VKTSDK_API std::wstring DataFolder();
 // The file that TrackEvent appends to for this session id.
 VKTSDK_API std::wstring EventFilePath(const std::string& sessionId);

@@ -1,0 +1,27 @@
+// Where the stand-in keeps its files, and how it appends to them.
+#pragma once
+
+#include <string>
+
+namespace vktsdk {
+
+// "<roaming application data>\Kestrova\VKTSDK"; empty when unknown.
+std::wstring SdkFolder();
+// SdkFolder() + "\Events", created on demand.
+std::wstring EventsFolder();
+// The events file of a session: "<id>.events.jsonl", or "no-session.events.jsonl"
+// for the empty id. Characters outside [A-Za-z0-9-_.{}] become "_".
+std::wstring EventFileName(const std::string& sessionId);
+
+// Appends bytes with one write; false when the file cannot be opened.
+bool AppendToFile(const std::wstring& path, const std::string& bytes);
+// The whole file, or false when missing or unreadable.
+bool ReadWholeFile(const std::wstring& path, std::string& bytes);
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
+
+// "2026-12-22T14:41:04.123Z"
+std::string UtcTimestamp();
+// A fresh GUID as "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx".
+std::string NewGuidText();
+
+}  // namespace vktsdk

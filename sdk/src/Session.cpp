@@ -1,0 +1,132 @@
+// The SDK's free functions: one session at a time, every tracked event
+// appended to the session's events file before TrackEvent returns.
+#include <map>
+#include <string>
+
+#include "JsonImpl.h"
+#include "Observer.h"
+#include "SdkFiles.h"
+#include "VktSDKTesting.h"
+
+namespace Kestrova {
+namespace VKTDesktopSDK {
+namespace {
+
+struct SdkState {
+    bool installerMode = false;
+    bool initializeLeavesSessionEmpty = false;
+    std::map<std::string, long long> nextSequence;  // per session id
+};
+
+SdkState& State() {
+    static SdkState state;
+    return state;
+}
+
+// One line of the session log "sessions.jsonl": starts, ends and crashes.
+void RecordSession(nlohmann::json record) {
+    const std::wstring folder = vktsdk::EventsFolder();
+    if (folder.empty()) return;
+    record["time"] = vktsdk::UtcTimestamp();
+    vktsdk::AppendToFile(folder + L"\\sessions.jsonl", vktsdk::Dump(record) + "\n");
+}
+
+std::string Number(long long value) { return std::to_string(value); }
+
+}  // namespace
+
+int SetInstallerMode() {
+    vktsdk::Enter("SetInstallerMode", {});
+    State().installerMode = true;
+    return 0;
+}
+
+int Initialize(const VKTString& value1, const VKTString& value2, const VKTString& value3, const VKTString& value4,
+               const VKTString& value5, VKTString& sessionId) {
+    vktsdk::Enter("Initialize", {value1.c_str(), value2.c_str(), value3.c_str(), value4.c_str(), value5.c_str(),
+                                 sessionId.c_str()});
+    if (State().initializeLeavesSessionEmpty) {
+        sessionId.SetString("");
+        return 1;
+    }
+    const std::string id = vktsdk::NewGuidText();
+    sessionId.SetString(id.c_str());
+    State().nextSequence[id] = 1;
+    RecordSession({{"record", "start"},
+                   {"session_id", id},
+                   {"installer_mode", State().installerMode},
+                   {"config", {value1.c_str(), value2.c_str(), value3.c_str(), value4.c_str(), value5.c_str()}}});
+    return 0;
+}
+
+int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonValue* context) {
+    const auto& body = JsonAccess::Get(event);
+    vktsdk::Enter("TrackEvent",
+                  {sessionId.c_str(), vktsdk::Dump(body), context ? vktsdk::Dump(JsonAccess::Get(*context)) : "null"});
+    const std::string id = sessionId.c_str();
+    long long& next = State().nextSequence[id];
+    if (next == 0) next = 1;
+    nlohmann::json stamped = {{"session_id", id}, {"sequence", next++}, {"time", vktsdk::UtcTimestamp()}};
+    stamped["event"] = body;
+    if (context) stamped["context"] = JsonAccess::Get(*context);
+    const std::wstring folder = vktsdk::EventsFolder();
+    if (folder.empty()) return 2;
+    return vktsdk::AppendToFile(folder + L"\\" + vktsdk::EventFileName(id), vktsdk::Dump(stamped) + "\n") ? 0 : 3;
+}
+
+int UnInitialize(const VKTString& sessionId) {
+    vktsdk::Enter("UnInitialize", {sessionId.c_str()});
+    RecordSession({{"record", "end"}, {"session_id", sessionId.c_str()}});
+    return 0;
+}
+
+int GetDeviceID(VKTString& deviceId) {
+    vktsdk::Enter("GetDeviceID", {deviceId.c_str()});
+    // A stable id per user: made once, then read back from the SDK's folder.
+    const std::wstring folder = vktsdk::SdkFolder();
+    std::string id;
+    if (!folder.empty()) {
+        const std::wstring path = folder + L"\\device.id";
+        if (!vktsdk::ReadWholeFile(path, id) || id.empty()) {
+            id = vktsdk::NewGuidText();
+            vktsdk::EventsFolder();  // creates the SDK folder on the way
+            vktsdk::WriteWholeFile(path, id);
+        }
+    } else {
+        id = vktsdk::NewGuidText();
+    }
+    deviceId.SetString(id.c_str());
+    return 0;
+}
+
+int OnCrash(const VKTString& sessionId, unsigned int code, long long address, long long offset,
+            const VKTString& details) {
+    vktsdk::Enter("OnCrash", {sessionId.c_str(), Number(code), Number(address), Number(offset), details.c_str()});
+    RecordSession({{"record", "crash"},
+                   {"session_id", sessionId.c_str()},
+                   {"code", code},
+                   {"address", address},
+                   {"offset", offset},
+                   {"details", details.c_str()}});
+    return 0;
+}
+
+namespace Testing {
+
+void SetInitializeLeavesSessionEmpty(bool on) { State().initializeLeavesSessionEmpty = on; }
+
+std::wstring DataFolder() { return vktsdk::EventsFolder(); }
+
+std::wstring EventFilePath(const std::string& sessionId) {
+    return vktsdk::EventsFolder() + L"\\" + vktsdk::EventFileName(sessionId);
+}
+
+void Reset() {
+    ClearJournal();
+    FailNext("");
+    State() = SdkState{};
+}
+
+}  // namespace Testing
+}  // namespace VKTDesktopSDK
+}  // namespace Kestrova

@@ -1,0 +1,52 @@
+#include "SdkJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "ScratchEnvironment.h"
+
+std::vector<sdktest::Call> CallsOf(const std::string& function) {
+    std::vector<sdktest::Call> result;
+    for (auto& call : sdktest::Journal()) {
+        if (call.function == function) result.push_back(call);
+    }
+    return result;
+}
+
+std::vector<std::string> CallSequence(const std::vector<std::string>& keep) {
+    std::vector<std::string> result;
+    for (auto& call : sdktest::Journal()) {
+        if (std::find(keep.begin(), keep.end(), call.function) != keep.end()) result.push_back(call.function);
+    }
+    return result;
+}
+
+std::map<std::string, std::string> TrackedEvent::attributes() const {
+    std::map<std::string, std::string> result;
+    for (const auto& item : component().at("attributes").items()) result[item.key()] = item.value().get<std::string>();
+    return result;
+}
+
+std::vector<TrackedEvent> TrackedEvents() {
+    std::vector<TrackedEvent> events;
+    for (auto& call : CallsOf("TrackEvent")) {
+        events.push_back({call.args.at(0), nlohmann::json::parse(call.args.at(1))});
+    }
+    return events;
+}
+
+std::vector<nlohmann::json> ReadJsonLines(const std::wstring& path) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(ReadFileBytes(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        try {
+            lines.push_back(nlohmann::json::parse(line));
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "invalid JSON line: " << error.what() << "\n" << line;
+        }
+    }
+    return lines;
+}

@@ -1,0 +1,32 @@
+// Helpers over the SDK stand-in's journal and files for assertions.
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "VktSDKTesting.h"
+
+namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
+
+// The journal entries of one function, in order.
+std::vector<sdktest::Call> CallsOf(const std::string& function);
+
+// Function names of the journal, in order, keeping only those listed.
+std::vector<std::string> CallSequence(const std::vector<std::string>& keep);
+
+// One tracked event as TrackEvent received it.
+struct TrackedEvent {
+    std::string sessionId;
+    nlohmann::json event;  // as built by the core facet
+    int type() const { return event.value("type", -1); }
+    int scope() const { return event.value("scope", -1); }
+    const nlohmann::json& component() const { return event.at("facets").at("component"); }
+    std::string name() const { return component().value("name", std::string("<none>")); }
+    std::map<std::string, std::string> attributes() const;
+};
+std::vector<TrackedEvent> TrackedEvents();
+
+// Every line of a JSON Lines file, parsed; fails the test on an invalid line.
+std::vector<nlohmann::json> ReadJsonLines(const std::wstring& path);

@@ -36,10 +36,10 @@ namespace win32_handle_detail {
 inline HANDLE InvalidFile() { return INVALID_HANDLE_VALUE; }
 inline void CloseFile(HANDLE handle) { ::CloseHandle(handle); }
 inline HMODULE NoModule() { return nullptr; }
-inline void FreeModule(HMODULE module) { ::FreeLibrary(module); }
+inline void FreeModuleHandle(HMODULE module) { ::FreeLibrary(module); }
 }  // namespace win32_handle_detail
 
 // A file from CreateFileW: invalid at INVALID_HANDLE_VALUE.
 using UniqueFile = UniqueHandle<HANDLE, win32_handle_detail::InvalidFile, win32_handle_detail::CloseFile>;
 // A module from LoadLibraryW: invalid at null.
-using UniqueModule = UniqueHandle<HMODULE, win32_handle_detail::NoModule, win32_handle_detail::FreeModule>;
+using UniqueModule = UniqueHandle<HMODULE, win32_handle_detail::NoModule, win32_handle_detail::FreeModuleHandle>;

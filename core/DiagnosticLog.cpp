@@ -1,0 +1,90 @@
+#include "DiagnosticLog.h"
+
+#include <windows.h>
+// shlwapi.h needs the types of windows.h.
+#include <shlwapi.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "TelemetryState.h"
+
+namespace {
+
+// The temporary-folder query and the stamp both use buffers of this size.
+constexpr DWORD kBufferChars = 260;
+constexpr const wchar_t* kLogFileName = L"Setup_VKT.log";
+constexpr wchar_t kLineEnd[] = L"\r\n";
+
+bool LogIsOpen() { return TelemetryState.loggingEnabled && TelemetryState.logFile != INVALID_HANDLE_VALUE; }
+
+}  // namespace
+
+void OpenSetupLog() {
+    if (!TelemetryState.loggingEnabled) return;
+
+    wchar_t path[kBufferChars] = {};
+    const DWORD length = GetTempPathW(kBufferChars, path);
+    // A result of the buffer size or more is the length the folder would need;
+    // the buffer then holds no folder, and appending to it would put the log
+    // in the current directory instead. Such a folder gets no log.
+    if (length == 0 || length >= kBufferChars) return;
+    if (!PathAppendW(path, kLogFileName)) return;
+
+    // No sharing: the log belongs to this run until CloseSetupLog. A failure
+    // leaves INVALID_HANDLE_VALUE, which keeps every later line unwritten.
+    TelemetryState.logFile = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void LogMessage(const wchar_t* first, ...) {
+    if (!LogIsOpen()) return;
+
+    std::vector<const wchar_t*> pieces;
+    va_list args;
+    va_start(args, first);
+    try {
+        for (const wchar_t* piece = first; piece != nullptr; piece = va_arg(args, const wchar_t*)) {
+            pieces.push_back(piece);
+        }
+    } catch (...) {
+        va_end(args);
+        throw;
+    }
+    va_end(args);
+    LogPieces(pieces.data(), pieces.size());
+}
+
+void LogPieces(const wchar_t* const* pieces, std::size_t count) {
+    if (!LogIsOpen()) return;
+
+    const HANDLE file = TelemetryState.logFile;
+    if (SetFilePointer(file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) return;
+
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    wchar_t stamp[kBufferChars] = {};
+    wsprintfW(stamp, L"%d/%d/%d; %d:%d:%d; ", now.wMonth, now.wDay, now.wYear, now.wHour, now.wMinute,
+              now.wSecond);
+
+    // The line has no length limit, so it is assembled on the heap.
+    std::wstring line(stamp);
+    for (std::size_t index = 0; pieces != nullptr && index < count && pieces[index] != nullptr; ++index) {
+        line += pieces[index];
+        line += L';';
+    }
+
+    // Results are not looked at: a failed or short write loses (part of) the
+    // line, and the line end is written regardless.
+    DWORD written = 0;
+    WriteFile(file, line.c_str(), static_cast<DWORD>(lstrlenW(line.c_str())) * sizeof(wchar_t), &written,
+              nullptr);
+    WriteFile(file, kLineEnd, static_cast<DWORD>(lstrlenW(kLineEnd)) * sizeof(wchar_t), &written, nullptr);
+}
+
+void CloseSetupLog() {
+    if (TelemetryState.logFile == INVALID_HANDLE_VALUE) return;
+    CloseHandle(TelemetryState.logFile);
+    TelemetryState.logFile = INVALID_HANDLE_VALUE;
+}

@@ -1,0 +1,88 @@
+#include "SessionLifecycle.h"
+
+#include <utility>
+
+#include "AttributeMap.h"
+#include "DiagnosticLog.h"
+#include "EventScopes.h"
+#include "SetupWaypoints.h"
+#include "TelemetryState.h"
+#include "VKTUtil.h"
+#include "WhitelistStaging.h"
+
+namespace sdk = Kestrova::VKTDesktopSDK;
+
+bool VKTUtil::Initialize(const wchar_t* whitelistPath, bool enableLog) {
+    TelemetryState.DropWaypoints();
+    // A second Initialize without Destroy would otherwise leak the open log
+    // handle and, since the log is opened without sharing, fail to create the
+    // new one: close it so the new run is logged.
+    CloseSetupLog();
+    TelemetryState.logFile = INVALID_HANDLE_VALUE;
+    TelemetryState.loggingEnabled = enableLog;
+    OpenSetupLog();
+
+    if (TelemetryState.sessionId.size() != 0) {
+        LogMessage(L"session id non-null. VKT already initialized", nullptr);
+        return true;
+    }
+
+    sdk::SetInstallerMode();
+    LogMessage(L"Start: Initialize VKT", nullptr);
+    {
+        const InstallerConfig& config = TelemetryState.config;
+        const VKTString value1 = NarrowText(config.configValue1.c_str());
+        const VKTString value2 = NarrowText(config.configValue2.c_str());
+        const VKTString value3 = NarrowText(config.configValue3.c_str());
+        const VKTString value4 = NarrowText(config.configValue4.c_str());
+        const VKTString value5 = NarrowText(config.configValue5.c_str());
+        sdk::Initialize(value1, value2, value3, value4, value5, TelemetryState.sessionId);
+    }
+    CreateSetupWaypoint();
+    LogMessage(L"WayPoint created", nullptr);
+
+    if (!StageWhitelist(whitelistPath)) {
+        LogMessage(L"End: VKT Initialization Failed as whitelist.xml could not be copied.", nullptr);
+        return false;
+    }
+    LogMessage(L"End: VKT Initialization Succeeded", nullptr);
+    return true;
+}
+
+bool CommitProducts() {
+    for (auto& entry : TelemetryState.products) {
+        VKTUtil::SendComponentEvent(TelemetryState.sessionId, *entry.second, EventScopes::kWaypointType,
+                                    EventScopes::kCommit);
+    }
+    LogMessage(L"CommitProducts()", nullptr);
+    return true;
+}
+
+void VKTUtil::Destroy() {
+    LogMessage(L"Destroy", nullptr);
+    CommitSetupWaypoint();
+    CommitProducts();
+    CommitSolutionOverErrorWaypoint();
+    sdk::UnInitialize(TelemetryState.sessionId);
+    TelemetryState.sessionId = NarrowText("");
+    CloseSetupLog();
+}
+
+VKTUtil::VKTString VKTUtil::GetSessionId() { return NarrowText(TelemetryState.sessionId.c_str()); }
+
+const wchar_t* VKTUtil::GetDeviceId() {
+    // The installer only receives the pointer: the text is kept here until
+    // the next call replaces it.
+    static VKTString deviceId;
+    VKTString fresh;
+    sdk::GetDeviceID(fresh);
+    deviceId = std::move(fresh);
+    return deviceId.c_strw();
+}
+
+void VKTUtil::OnCrash() {
+    LogMessage(L"OnCrash", nullptr);
+    const VKTString noDetails;
+    sdk::OnCrash(TelemetryState.sessionId, 0u, 0LL, 0LL, noDetails);
+    Destroy();
+}

@@ -9,8 +9,9 @@
 
 namespace KpxTesting {
 
-// Every bridge call in order: "getKpxApiObject", "openConfig <path>",
-// "getValue1" ... "getValue5", "~BridgeConfig".
+// Every bridge call in order: "getKpxApiObject", "openConfig <path>" (or
+// "openConfig (null)"), "getValue1" ... "getValue5", "~BridgeConfig". Not
+// guarded: tests read it from the thread that made the calls.
 KPXBRIDGE_API std::vector<std::wstring> Journal();
 KPXBRIDGE_API void ClearJournal();
 

@@ -1,0 +1,139 @@
+// Product records: the installer describes each product of the run, and the
+// attributes gather on one waypoint per product that Destroy sends. Nothing
+// here sends, except AddCustom, which is an immediate event of its own.
+#include <memory>
+#include <string>
+
+#include "AttributeMap.h"
+#include "DecimalText.h"
+#include "DiagnosticLog.h"
+#include "EventScopes.h"
+#include "ProductRecords.h"
+#include "VKTUtil.h"
+
+namespace {
+
+// Ends every LogMessage list; a null text argument before it ends the line
+// early, which is how the log shows a missing text.
+constexpr const wchar_t* kEndOfLog = nullptr;
+
+std::unique_ptr<Facet::Component> NewProductWaypoint(const std::wstring& key) {
+    auto waypoint = std::make_unique<Facet::Component>();
+    waypoint->SetComponentName(WideText(L"wp.product"));
+    waypoint->SetComponentType(NarrowText("waypoint"));
+    AttributeMap map;
+    StoreAttribute(map, WideText(L"a.product.name"), WideText(key.c_str()));
+    ApplyComponentAttributes(*waypoint, map);
+    return waypoint;
+}
+
+// A null product has no text to make a key from: the caller refuses it
+// before anything is logged or created.
+Facet::Component* ProductWaypoint(const wchar_t* product) {
+    if (product == nullptr) return nullptr;
+    std::wstring key(product);
+    return FindOrCreateProduct(key);
+}
+
+// A null value reaches the SDK string as it is and gives an empty text.
+void SetWideAttribute(Facet::Component& waypoint, const wchar_t* key, const wchar_t* value) {
+    waypoint.SetComponentAttribute(WideText(key), WideText(value));
+}
+
+void SetNarrowAttribute(Facet::Component& waypoint, const wchar_t* key, const std::string& value) {
+    waypoint.SetComponentAttribute(WideText(key), NarrowText(value.c_str()));
+}
+
+}  // namespace
+
+Facet::Component* FindOrCreateProduct(std::wstring& name) {
+    FoldProductName(name);
+    const auto entry = TelemetryState.products.try_emplace(name, nullptr).first;
+    if (entry->second != nullptr) return entry->second;
+    // A key without a waypoint would be sent as a null component by Destroy,
+    // so a failed creation takes its fresh key out again.
+    try {
+        entry->second = NewProductWaypoint(name).release();
+    } catch (...) {
+        TelemetryState.products.erase(entry);
+        throw;
+    }
+    return entry->second;
+}
+
+bool VKTUtil::AddConfiguredProperty(const wchar_t* product, const wchar_t* name, const wchar_t* value) {
+    Component* waypoint = ProductWaypoint(product);
+    if (waypoint == nullptr) return false;
+    // Only the last property of a product is kept: both keys are fixed.
+    SetWideAttribute(*waypoint, L"a.product.configured.name", name);
+    SetWideAttribute(*waypoint, L"a.product.configured.value", value);
+    return true;
+}
+
+bool VKTUtil::AddConfiguredProperty(const wchar_t* product, const wchar_t* name, int value) {
+    const std::wstring valueText = DecimalTextW(value);
+    return AddConfiguredProperty(product, name, valueText.c_str());
+}
+
+bool VKTUtil::AddContent(const wchar_t* product, const wchar_t* contentName, const wchar_t* contentPath) {
+    Component* waypoint = ProductWaypoint(product);
+    if (waypoint == nullptr) return false;
+    LogMessage(L"AddContent", product, contentName, contentPath, kEndOfLog);
+    SetWideAttribute(*waypoint, L"a.product.contentname", contentName);
+    SetWideAttribute(*waypoint, L"a.product.contentpath", contentPath);
+    return true;
+}
+
+bool VKTUtil::AddFeature(const wchar_t* product, const wchar_t* featureName, int action) {
+    Component* waypoint = ProductWaypoint(product);
+    if (waypoint == nullptr) return false;
+    const std::wstring actionText = DecimalTextW(action);
+    // The log shows the product as the caller wrote it, not its key.
+    LogMessage(L"AddFeature", product, featureName, actionText.c_str(), kEndOfLog);
+    SetWideAttribute(*waypoint, L"a.product.featurename", featureName);
+    SetNarrowAttribute(*waypoint, L"a.product.featureaction", DecimalText(action));
+    return true;
+}
+
+bool VKTUtil::AddLang(const wchar_t* product, const wchar_t* language, int downloaded,
+                      const wchar_t* packageName, const wchar_t* packageKpx) {
+    Component* waypoint = ProductWaypoint(product);
+    if (waypoint == nullptr) return false;
+    const std::wstring downloadedText = DecimalTextW(downloaded);
+    LogMessage(L"AddLang", product, language, downloadedText.c_str(), packageName, packageKpx, kEndOfLog);
+    SetNarrowAttribute(*waypoint, L"a.product.islanguagedownloaded", DecimalText(downloaded));
+    SetWideAttribute(*waypoint, L"a.product.package.name", packageName);
+    SetWideAttribute(*waypoint, L"a.product.package.kpx", packageKpx);
+    SetWideAttribute(*waypoint, L"a.product.language", language);
+    return true;
+}
+
+bool VKTUtil::AddNRData(const wchar_t* product, const wchar_t* key, const wchar_t* value) {
+    Component* waypoint = ProductWaypoint(product);
+    if (waypoint == nullptr) return false;
+    LogMessage(L"PRODUCTNRDATA", product, key, value, kEndOfLog);
+    // The caller's key is used as it is, "a.product.name" included; the
+    // table key of the product does not change with it.
+    SetWideAttribute(*waypoint, key, value);
+    return true;
+}
+
+bool VKTUtil::AddNRData(const wchar_t* product, const wchar_t* key, int value) {
+    const std::wstring valueText = DecimalTextW(value);
+    return AddNRData(product, key, valueText.c_str());
+}
+
+bool VKTUtil::AddCustom(const wchar_t* product, const wchar_t* name, const wchar_t* value) {
+    // Its own immediate event: the product records are neither read nor
+    // changed, and the product name goes out as the caller wrote it.
+    Component component;
+    component.SetComponentName(WideText(L"wp.custom"));
+    component.SetComponentType(NarrowText("waypoint"));
+    LogMessage(L"AddCustom", product, name, value, kEndOfLog);
+    SetWideAttribute(component, L"a.product.name", product);
+    SetWideAttribute(component, L"a.product.custom.property.name", name);
+    SetWideAttribute(component, L"a.product.custom.property.value", value);
+    SendComponentEvent(TelemetryState.sessionId, component, EventScopes::kWaypointType,
+                       EventScopes::kProduct);
+    return true;
+}

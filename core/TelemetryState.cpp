@@ -20,7 +20,5 @@ void TelemetryRecord::DropWaypoints() {
 TelemetryRecord::~TelemetryRecord() {
     // Unloading sends nothing and ends no session. The components are only
     // released: nothing refers to them afterwards.
-    for (auto& entry : products) delete entry.second;
-    delete setupWaypoint;
-    delete solutionOverErrorWaypoint;
+    DropWaypoints();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LogReader.h"
 #include "ScratchEnvironment.h"
 #include "TelemetryState.h"
 
@@ -44,15 +45,6 @@ std::string Utf16Le(const std::wstring& text) {
     return bytes;
 }
 
-std::wstring FromUtf16Le(const std::string& bytes) {
-    std::wstring text;
-    for (std::size_t index = 0; index + 1 < bytes.size(); index += 2) {
-        const auto low = static_cast<unsigned char>(bytes[index]);
-        const auto high = static_cast<unsigned char>(bytes[index + 1]);
-        text += static_cast<wchar_t>(low | (high << 8));
-    }
-    return text;
-}
 
 // The stamp built independently of wsprintfW: no leading zeros anywhere.
 std::wstring StampOf(const SYSTEMTIME& time) {

@@ -8,16 +8,6 @@ namespace {
 
 constexpr const wchar_t* kLogName = L"Setup_VKT.log";
 
-// UTF-16LE decoded unit by unit, independent of the host's byte order.
-std::wstring FromUtf16Le(const std::string& bytes) {
-    std::wstring text;
-    for (std::size_t index = 0; index + 1 < bytes.size(); index += 2) {
-        const auto low = static_cast<unsigned char>(bytes[index]);
-        const auto high = static_cast<unsigned char>(bytes[index + 1]);
-        text += static_cast<wchar_t>(low | (high << 8));
-    }
-    return text;
-}
 
 // Skips one or more digits then the literal `after`; false when they are not there.
 bool SkipNumberThen(const std::wstring& line, std::size_t& position, const wchar_t* after) {
@@ -41,6 +31,16 @@ std::size_t StampLength(const std::wstring& line) {
 }
 
 }  // namespace
+
+std::wstring FromUtf16Le(const std::string& bytes) {
+    std::wstring text;
+    for (std::size_t index = 0; index + 1 < bytes.size(); index += 2) {
+        const auto low = static_cast<unsigned char>(bytes[index]);
+        const auto high = static_cast<unsigned char>(bytes[index + 1]);
+        text += static_cast<wchar_t>(low | (high << 8));
+    }
+    return text;
+}
 
 std::vector<std::wstring> LogLines(const std::wstring& tempFolder) {
     std::wstring path = tempFolder;

@@ -12,5 +12,8 @@
 // an expected line can pass. No file gives no lines.
 std::vector<std::wstring> LogLines(const std::wstring& tempFolder);
 
+// UTF-16LE bytes decoded unit by unit, independent of the host's byte order.
+std::wstring FromUtf16Le(const std::string& bytes);
+
 // The expected text of one line after the stamp: every piece followed by ";".
 std::wstring LogLine(const std::vector<std::wstring>& pieces);

@@ -10,6 +10,7 @@
 #include "InstallerConfig.h"
 #include "KPXBridgeTesting.h"
 #include "ScratchEnvironment.h"
+#include "UnusableConfigs.h"
 
 namespace {
 
@@ -54,16 +55,7 @@ TEST_F(InstallerConfigLoad, LoadingAgainReplacesTheValues) {
 }
 
 TEST_F(InstallerConfigLoad, KeepsFiveEmptyValuesWithoutAUsableFile) {
-    const struct {
-        const char* name;
-        bool write;
-        std::string bytes;
-    } cases[] = {
-        {"no file", false, ""},
-        {"not well-formed", true, "<kpxconfig><value1>a</value1>"},
-        {"a value missing", true, "<kpxconfig><value1>a</value1><value2/><value3/><value4/></kpxconfig>"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : UnusableConfigs()) {
         SCOPED_TRACE(c.name);
         DeleteFileW(ConfigPath().c_str());
         if (c.write) env_.WriteFile(ConfigPath(), c.bytes);

@@ -10,6 +10,7 @@
 
 #include "KPXBridgeTesting.h"
 #include "ScratchEnvironment.h"
+#include "UnusableConfigs.h"
 
 namespace {
 
@@ -68,16 +69,7 @@ TEST(ConfigLoad, LoadingReadsTheCurrentDirectorysFileOnce) {
 }
 
 TEST(ConfigLoad, LoadsWithoutAUsableFile) {
-    const struct {
-        const char* name;
-        bool write;
-        std::string bytes;
-    } cases[] = {
-        {"no file", false, ""},
-        {"not well-formed", true, "<kpxconfig><value1>a</value1><value2>"},
-        {"a value missing", true, "<kpxconfig><value2/><value3/><value4/><value5/></kpxconfig>"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : UnusableConfigs()) {
         SCOPED_TRACE(c.name);
         ScratchEnvironment env;
         const std::wstring path = env.WorkFolder() + L"\\kpxconfig.xml";

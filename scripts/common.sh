@@ -48,7 +48,7 @@ vkt_prepare_wine() {
     fi
     # A persistent server keeps each test's start cheap and stops it holding
     # CTest's pipes open.
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 || true  # exit 2: one is already running
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the library and vktreplay.exe, and replays
+# the complete example run through the real DLLs: the events the SDK received,
+# then the diagnostic log. Another scenario can be given as the argument.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+scenario=$(realpath "${1:-$VKT_ROOT/examples/full-setup.json}")
+vkt_install_missing
+vkt_configure_and_build -DVKT_BUILD_TESTS=OFF
+vkt_prepare_wine
+trap vkt_stop_wine EXIT
+
+# The run folder is reused by every demo: vktreplay empties its own earlier run.
+run="$VKT_BUILD/demo-run"
+"$VKT_BUILD/wine-run" "$VKT_BUILD/bin/vktreplay.exe" --out "$(winepath -w "$run")" "$(winepath -w "$scenario")"
+
+echo
+log="$run/temp/Setup_VKT.log"
+if [ -f "$log" ]; then
+    echo "Diagnostic log ($log):"
+    # The log is UTF-16 with CR LF line ends.
+    iconv -f UTF-16LE -t UTF-8 "$log" | tr -d '\r' | sed 's/^/  /'
+else
+    echo "No diagnostic log: the scenario did not enable it."
+fi

@@ -1,0 +1,40 @@
+// What the SDK stand-in recorded during the run, read from its journal: the
+// events handed to TrackEvent and the session calls (Initialize, OnCrash,
+// UnInitialize, ...), and how they are printed.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+struct TrackedEvent {
+    long long sequence = 0;  // as the SDK numbers it: from 1 per session id
+    std::string sessionId;
+    int type = -1;
+    int scope = -1;
+    bool hasComponent = false;
+    std::string component;                          // component name
+    std::string eventName;                          // "a.event.name", empty when absent
+    std::map<std::string, std::string> attributes;  // all of them, "a.event.name" included
+};
+
+struct SessionCall {
+    std::string function;
+    std::vector<std::string> args;
+};
+
+struct SdkRecord {
+    std::vector<TrackedEvent> events;
+    std::vector<SessionCall> sessionCalls;
+    std::vector<std::string> sessionIds;  // of the tracked events, in order of first use
+};
+
+// Reads the SDK's journal of this process.
+SdkRecord ReadSdkRecord();
+
+// One row per event, grouped by session as the calls went.
+void PrintEventTable(std::FILE* out, const std::vector<TrackedEvent>& events);
+// One JSON object per line.
+void PrintEventJsonLines(std::FILE* out, const std::vector<TrackedEvent>& events);
+void PrintSessionCalls(std::FILE* out, const std::vector<SessionCall>& calls);

@@ -1,0 +1,170 @@
+#include "BenchResults.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace {
+
+struct Row {
+    std::string figure, baseline;
+    int count;
+    std::string unit;
+};
+
+std::vector<MeasuredBenchmark>& Benchmarks() {
+    static std::vector<MeasuredBenchmark> benchmarks;
+    return benchmarks;
+}
+
+std::vector<Row>& Rows() {
+    static std::vector<Row> rows;
+    return rows;
+}
+
+std::optional<SampleSummary> SummaryOf(const std::string& name) {
+    for (const MeasuredBenchmark& benchmark : Benchmarks()) {
+        if (benchmark.name == name && !benchmark.samplesNs.empty()) return Summarise(benchmark.samplesNs);
+    }
+    return std::nullopt;
+}
+
+// Linear interpolation between the closest ranks of sorted samples.
+double Quantile(const std::vector<double>& sorted, double q) {
+    const double position = q * static_cast<double>(sorted.size() - 1);
+    const std::size_t below = static_cast<std::size_t>(std::floor(position));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    const double weight = position - static_cast<double>(below);
+    return sorted[below] * (1 - weight) + sorted[above] * weight;
+}
+
+std::string Duration(double ns) {
+    char text[32];
+    if (ns < 1e3) {
+        std::snprintf(text, sizeof text, "%.0f ns", ns);
+    } else if (ns < 1e6) {
+        std::snprintf(text, sizeof text, "%.2f us", ns / 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
+    }
+    return text;
+}
+
+std::string Padded(const std::string& text, std::size_t width, bool right = false) {
+    if (text.size() >= width) return text;
+    const std::string fill(width - text.size(), ' ');
+    return right ? fill + text : text + fill;
+}
+
+std::string UtcNow() {
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02uZ", now.wYear, now.wMonth, now.wDay,
+                  now.wHour, now.wMinute, now.wSecond);
+    return text;
+}
+
+}  // namespace
+
+void RecordBenchmark(MeasuredBenchmark benchmark) { Benchmarks().push_back(std::move(benchmark)); }
+
+void AddRow(const std::string& figure, const std::string& baseline, int count, const std::string& unit) {
+    Rows().push_back({figure, baseline, count, unit});
+}
+
+SampleSummary Summarise(std::vector<double> samples) {
+    SampleSummary summary;
+    if (samples.empty()) return summary;
+    std::sort(samples.begin(), samples.end());
+    summary.median = Quantile(samples, 0.5);
+    summary.p25 = Quantile(samples, 0.25);
+    summary.p75 = Quantile(samples, 0.75);
+    return summary;
+}
+
+void PrintTable(std::ostream& out, const RunDescription& run) {
+    out << "\n"
+        << run.subject << "\n"
+        << "Per call: median of " << run.samplesPerBenchmark
+        << " Catch2 samples; spread = interquartile range (p75 - p25). Baseline: the same events serialised\n"
+        << "with nlohmann/json and appended with one WriteFile each, measured in this run. Runtime checks "
+        << (run.runtimeChecks ? "ON (UB trap, libstdc++ assertions)" : "OFF") << ".\n\n";
+    const std::size_t nameWidth = 44, numberWidth = 12;
+    out << Padded("figure", nameWidth) << Padded("median", numberWidth, true)
+        << Padded("spread", numberWidth, true) << Padded("baseline", numberWidth, true)
+        << Padded("spread", numberWidth, true) << Padded("ratio", 10, true) << Padded("per unit", 30, true)
+        << "   baseline\n";
+    out << std::string(nameWidth + 4 * numberWidth + 10 + 30 + 12, '-') << "\n";
+    for (const Row& row : Rows()) {
+        const auto figure = SummaryOf(row.figure);
+        const auto baseline = SummaryOf(row.baseline);
+        char ratio[32] = "-";
+        if (figure && baseline && baseline->median > 0) {
+            std::snprintf(ratio, sizeof ratio, "%.1fx", figure->median / baseline->median);
+        }
+        out << Padded(row.figure, nameWidth)
+            << Padded(figure ? Duration(figure->median) : "-", numberWidth, true)
+            << Padded(figure ? Duration(figure->spread()) : "-", numberWidth, true)
+            << Padded(baseline ? Duration(baseline->median) : "-", numberWidth, true)
+            << Padded(baseline ? Duration(baseline->spread()) : "-", numberWidth, true)
+            << Padded(ratio, 10, true)
+            << Padded(
+                   figure && row.count > 0 ? Duration(figure->median / row.count) + " per " + row.unit : "",
+                   30, true)
+            << "   " << row.baseline << "\n";
+    }
+}
+
+bool WriteJson(const std::wstring& path, const RunDescription& run) {
+    using Json = nlohmann::ordered_json;
+    Json figures = Json::array();
+    const auto summaryJson = [](const std::string& name) {
+        Json entry = {{"name", name}};
+        for (const MeasuredBenchmark& benchmark : Benchmarks()) {
+            if (benchmark.name != name || benchmark.samplesNs.empty()) continue;
+            const SampleSummary summary = Summarise(benchmark.samplesNs);
+            entry["median_ns"] = summary.median;
+            entry["p25_ns"] = summary.p25;
+            entry["p75_ns"] = summary.p75;
+            entry["spread_ns"] = summary.spread();
+            entry["samples"] = benchmark.samplesNs.size();
+            entry["iterations_per_sample"] = benchmark.iterationsPerSample;
+        }
+        return entry;
+    };
+    for (const Row& row : Rows()) {
+        Json figure = summaryJson(row.figure);
+        figure["baseline"] = summaryJson(row.baseline);
+        if (row.count > 0) {
+            figure["count"] = row.count;
+            figure["unit"] = row.unit;
+            if (figure.contains("median_ns"))
+                figure["median_ns_per_unit"] = figure["median_ns"].get<double>() / row.count;
+        }
+        if (figure.contains("median_ns") && figure["baseline"].contains("median_ns") &&
+            figure["baseline"]["median_ns"].get<double>() > 0) {
+            figure["ratio"] =
+                figure["median_ns"].get<double>() / figure["baseline"]["median_ns"].get<double>();
+        }
+        figures.push_back(figure);
+    }
+    const Json document = {
+        {"format", "vkt-bench/1"},
+        {"time", UtcNow()},
+        {"subject", run.subject},
+        {"runtime_checks", run.runtimeChecks},
+        {"spread", "interquartile range of the per-call samples"},
+        {"baseline", "the same events serialised with nlohmann/json, each appended with one WriteFile"},
+        {"figures", figures},
+    };
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out << document.dump(2) << "\n";
+    return static_cast<bool>(out);
+}

@@ -1,0 +1,42 @@
+// The figures of one benchmark run: the samples Catch2 measured for each
+// benchmark, the pairing of each figure with its baseline, and the table and
+// JSON file made from them.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One benchmark as Catch2 measured it: every sample is the time of one call,
+// the sample's time divided by the iterations it ran.
+struct MeasuredBenchmark {
+    std::string name;
+    std::vector<double> samplesNs;
+    int iterationsPerSample = 0;
+};
+
+void RecordBenchmark(MeasuredBenchmark benchmark);
+
+// Adds a row to the table: the figure and the baseline it is compared with,
+// both benchmark names. Rows keep the order in which they were added. A row
+// that grows with a count (waypoints sent, attributes held) also shows the
+// figure divided by that count, named by unit.
+void AddRow(const std::string& figure, const std::string& baseline, int count = 0,
+            const std::string& unit = {});
+
+// The median and the quartiles of a set of samples.
+struct SampleSummary {
+    double median = 0, p25 = 0, p75 = 0;
+    double spread() const { return p75 - p25; }  // the interquartile range
+};
+SampleSummary Summarise(std::vector<double> samples);
+
+struct RunDescription {
+    std::string subject;  // what was measured, and how it was reached
+    bool runtimeChecks = false;
+    int samplesPerBenchmark = 0;
+};
+
+void PrintTable(std::ostream& out, const RunDescription& run);
+// Writes the same figures as JSON; false when the file cannot be written.
+bool WriteJson(const std::wstring& path, const RunDescription& run);

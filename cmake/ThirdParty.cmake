@@ -1,14 +1,18 @@
-# nlohmann/json is header-only. Adding /usr/include itself to a cross build
-# would pull the host's C library headers in, so a build-tree folder holds
-# only a link to the nlohmann headers.
-find_path(VKT_NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(VKT_THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third_party/include)
-file(MAKE_DIRECTORY ${VKT_THIRD_PARTY_INCLUDE})
-if(NOT EXISTS ${VKT_THIRD_PARTY_INCLUDE}/nlohmann)
-    file(CREATE_LINK ${VKT_NLOHMANN_DIR}/nlohmann ${VKT_THIRD_PARTY_INCLUDE}/nlohmann SYMBOLIC)
-endif()
-add_library(nlohmann_json_headers INTERFACE)
-target_include_directories(nlohmann_json_headers SYSTEM INTERFACE ${VKT_THIRD_PARTY_INCLUDE})
+# Header-only libraries from the host's /usr/include. Adding /usr/include
+# itself to a cross build would pull the host's C library headers in, so a
+# build-tree folder holds only a link to the library's own header folder.
+function(vkt_header_only_library target header folder)
+    find_path(${target}_ROOT ${header} PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set(include ${CMAKE_BINARY_DIR}/third_party/${target}/include)
+    file(MAKE_DIRECTORY ${include})
+    if(NOT EXISTS ${include}/${folder})
+        file(CREATE_LINK ${${target}_ROOT}/${folder} ${include}/${folder} SYMBOLIC)
+    endif()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} SYSTEM INTERFACE ${include})
+endfunction()
+
+vkt_header_only_library(nlohmann_json_headers nlohmann/json.hpp nlohmann)
 
 # GoogleTest from the distribution's sources, built with the cross compiler.
 if(VKT_BUILD_TESTS)

@@ -120,15 +120,6 @@ bool ReadComponent(const Json& value, ComponentSpec& component, std::string& why
 bool ReadArgument(const Parameter& parameter, const Json& value, ArgValue& arg, std::string& why) {
     switch (parameter.kind) {
         case ArgKind::Text:
-            if (value.is_null()) {
-                arg.null = true;
-                return true;
-            }
-            if (!ReadText(value, arg.text, why)) {
-                if (!value.is_string()) why = "must be a text or null, not " + Shown(value);
-                return false;
-            }
-            return true;
         case ArgKind::SessionId:
             if (value.is_null()) {
                 arg.null = true;
@@ -138,7 +129,8 @@ bool ReadArgument(const Parameter& parameter, const Json& value, ArgValue& arg, 
                 if (!value.is_string()) why = "must be a text or null, not " + Shown(value);
                 return false;
             }
-            arg.narrow = value.get<std::string>();
+            // A session id is an SDK string: it also keeps the narrow text.
+            if (parameter.kind == ArgKind::SessionId) arg.narrow = value.get<std::string>();
             return true;
         case ArgKind::Flag:
             if (!value.is_boolean()) return Fail(why, "must be true or false, not " + Shown(value));

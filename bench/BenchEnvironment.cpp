@@ -1,9 +1,6 @@
 #include "BenchEnvironment.h"
 
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include "DllExports.h"
@@ -13,29 +10,7 @@ namespace {
 
 namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
 
-// The benchmark's prefix maps the roaming application-data folder to this
-// variable (scripts/common.sh).
-constexpr const wchar_t* kAppDataVariable = L"VKT_APPDATA_ROOT";
-
 BenchEnvironment* current = nullptr;
-
-bool GetVariable(const wchar_t* name, std::wstring& value) {
-    std::vector<wchar_t> buffer(32768);
-    const DWORD length = GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0 || length >= buffer.size()) return false;
-    value.assign(buffer.data(), length);
-    return true;
-}
-
-void RestoreVariable(const wchar_t* name, bool had, const std::wstring& value) {
-    SetEnvironmentVariableW(name, had ? value.c_str() : nullptr);
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write a scratch file");
-}
 
 std::wstring BinaryFolder() {
     std::vector<wchar_t> path(32768);
@@ -66,45 +41,21 @@ TelemetryExports ResolveExports(HMODULE module) {
 
 }  // namespace
 
-BenchEnvironment::BenchEnvironment(const std::wstring& root) : root_(root) {
-    hadTmp_ = GetVariable(L"TMP", savedTmp_);
-    hadTemp_ = GetVariable(L"TEMP", savedTemp_);
-    hadAppData_ = GetVariable(kAppDataVariable, savedAppData_);
-    std::vector<wchar_t> cwd(32768);
-    savedCwd_.assign(cwd.data(), GetCurrentDirectoryW(static_cast<DWORD>(cwd.size()), cwd.data()));
-
-    temp_ = root_ + L"\\temp\\";
-    appData_ = root_ + L"\\appdata";
-    work_ = root_ + L"\\work";
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);  // what an interrupted run left
-    for (const auto& folder : {temp_, appData_, work_}) std::filesystem::create_directories(folder);
-
-    SetEnvironmentVariableW(L"TMP", temp_.c_str());
-    SetEnvironmentVariableW(L"TEMP", temp_.c_str());
-    SetEnvironmentVariableW(kAppDataVariable, appData_.c_str());
-    SetCurrentDirectoryW(work_.c_str());
-
+BenchEnvironment::BenchEnvironment(const std::wstring& root) : scratch_(root) {
     // Read by the library's static construction from the current directory.
-    WriteBytes(work_ + L"\\kpxconfig.xml",
-               "<kpxconfig><value1>BenchProduct</value1><value2>1.0</value2><value3>bench</value3>"
-               "<value4>en_US</value4><value5>bench-run</value5></kpxconfig>");
-    whitelist_ = work_ + L"\\whitelist.xml";
-    WriteBytes(whitelist_, "<whitelist><event name=\"wp.page\"/></whitelist>");
-
+    scratch_.WriteFile(scratch_.WorkFolder() + L"\\kpxconfig.xml",
+                       "<kpxconfig><value1>BenchProduct</value1><value2>1.0</value2><value3>bench</value3>"
+                       "<value4>en_US</value4><value5>bench-run</value5></kpxconfig>");
+    whitelist_ = scratch_.WriteFile(scratch_.WorkFolder() + L"\\whitelist.xml",
+                                    "<whitelist><event name=\"wp.page\"/></whitelist>");
     LoadTelemetry();
     current = this;
 }
 
 BenchEnvironment::~BenchEnvironment() {
     current = nullptr;
+    // Unloaded before the scratch folders go and the variables come back.
     library_.reset();
-    SetCurrentDirectoryW(savedCwd_.c_str());
-    RestoreVariable(L"TMP", hadTmp_, savedTmp_);
-    RestoreVariable(L"TEMP", hadTemp_, savedTemp_);
-    RestoreVariable(kAppDataVariable, hadAppData_, savedAppData_);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
 }
 
 BenchEnvironment& BenchEnvironment::Current() {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "ScratchEnvironment.h"
 #include "Win32Handle.h"
 
 // The exports the benchmarks call, found by their demangled signatures.
@@ -38,7 +39,7 @@ public:
 
     const TelemetryExports& Exports() const { return exports_; }
     const std::wstring& Whitelist() const { return whitelist_; }
-    const std::wstring& TempFolder() const { return temp_; }
+    const std::wstring& TempFolder() const { return scratch_.TempFolder(); }
     static std::wstring LibraryPath();       // VKTUtil.dll beside the executable
     static std::wstring EmptyLibraryPath();  // BenchEmpty.dll beside the executable
 
@@ -54,9 +55,8 @@ public:
     void BetweenSamples() const;
 
 private:
-    std::wstring root_, temp_, appData_, work_, whitelist_;
-    std::wstring savedTmp_, savedTemp_, savedAppData_, savedCwd_;
-    bool hadTmp_ = false, hadTemp_ = false, hadAppData_ = false;
+    ScratchEnvironment scratch_;  // destroyed last: restores the process's folders
+    std::wstring whitelist_;
     UniqueModule library_;
     TelemetryExports exports_;
 };

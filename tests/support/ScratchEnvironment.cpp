@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -35,7 +36,15 @@ std::wstring UniqueRoot() {
 
 }  // namespace
 
-ScratchEnvironment::ScratchEnvironment() {
+ScratchEnvironment::ScratchEnvironment() : root_(UniqueRoot()) { Enter(); }
+
+ScratchEnvironment::ScratchEnvironment(std::wstring root) : root_(std::move(root)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    Enter();
+}
+
+void ScratchEnvironment::Enter() {
     hadTmp_ = GetVariable(L"TMP", savedTmp_);
     hadTemp_ = GetVariable(L"TEMP", savedTemp_);
     hadAppData_ = GetVariable(kAppDataVariable, savedAppData_);
@@ -43,7 +52,6 @@ ScratchEnvironment::ScratchEnvironment() {
     GetCurrentDirectoryW(MAX_PATH + 1, cwd);
     savedCwd_ = cwd;
 
-    root_ = UniqueRoot();
     temp_ = root_ + L"\\temp\\";
     appData_ = root_ + L"\\appdata";
     work_ = root_ + L"\\work";

@@ -1,4 +1,4 @@
-// A scoped scratch environment for one test: its own temporary folder, its own
+// A scoped scratch environment for one test or benchmark run: its own temporary folder, its own
 // roaming application-data folder and its own current directory, all under one
 // fresh folder that is removed at the end. The previous values are restored.
 #pragma once
@@ -7,7 +7,10 @@
 
 class ScratchEnvironment {
 public:
+    // A fresh folder under the current temporary folder.
     ScratchEnvironment();
+    // The given folder, emptied first of what an interrupted run left there.
+    explicit ScratchEnvironment(std::wstring root);
     ~ScratchEnvironment();
     ScratchEnvironment(const ScratchEnvironment&) = delete;
     ScratchEnvironment& operator=(const ScratchEnvironment&) = delete;
@@ -21,6 +24,8 @@ public:
     std::wstring WriteFile(const std::wstring& path, const std::string& bytes) const;
 
 private:
+    void Enter();
+
     std::wstring root_, temp_, appData_, work_;
     std::wstring savedTmp_, savedTemp_, savedAppData_, savedCwd_;
     bool hadTmp_ = false, hadTemp_ = false, hadAppData_ = false;

@@ -11,17 +11,6 @@
 
 namespace {
 
-using AttributePairs = std::vector<std::pair<std::string, std::string>>;
-
-// The key and value of every SetComponentAttribute call, in call order.
-AttributePairs AttributesSet() {
-    AttributePairs pairs;
-    for (const auto& call : CallsOf("Component::SetComponentAttribute")) {
-        pairs.emplace_back(call.args.at(0), call.args.at(1));
-    }
-    return pairs;
-}
-
 bool SameLiveCounts(const sdktest::LiveObjects& left, const sdktest::LiveObjects& right) {
     return left.strings == right.strings && left.jsonValues == right.jsonValues &&
            left.facets == right.facets;

@@ -25,16 +25,6 @@
 namespace {
 
 using Attributes = std::map<std::string, std::string>;
-using AttributeSets = std::vector<std::pair<std::string, std::string>>;
-
-// The (key, value) pairs of every SetComponentAttribute call, in order.
-AttributeSets AttributeCalls() {
-    AttributeSets sets;
-    for (const auto& call : CallsOf("Component::SetComponentAttribute"))
-        sets.emplace_back(call.args.at(0), call.args.at(1));
-    return sets;
-}
-
 std::vector<std::wstring> TableKeys() {
     std::vector<std::wstring> keys;
     for (const auto& entry : TelemetryState.products) keys.push_back(entry.first);
@@ -98,7 +88,7 @@ TEST_F(ProductEventsTest, NamesDifferingOnlyInAToZCaseShareOneWaypointCreatedOnc
                                         "Component::SetComponentAttribute"}));
     EXPECT_EQ(CallsOf("Component::SetComponentName").at(0).args.at(0), "wp.product");
     EXPECT_EQ(CallsOf("Component::SetComponentType").at(0).args.at(0), "waypoint");
-    EXPECT_EQ(AttributeCalls(), (AttributeSets{{"a.product.name", "studio"}}));
+    EXPECT_EQ(AttributesSet(), (AttributePairs{{"a.product.name", "studio"}}));
 
     sdktest::ClearJournal();
     std::wstring second = L"STUDIO";
@@ -140,7 +130,7 @@ TEST_F(ProductEventsTest, EachFunctionSetsItsAttributesInOrderAndLogsItsTexts) {
     struct Row {
         const char* label;
         std::function<bool()> call;
-        AttributeSets sets;             // SetComponentAttribute calls, in order
+        AttributePairs sets;             // SetComponentAttribute calls, in order
         std::vector<std::wstring> log;  // pieces of its one line; empty: no line
     };
     const Row rows[] = {
@@ -221,7 +211,7 @@ TEST_F(ProductEventsTest, EachFunctionSetsItsAttributesInOrderAndLogsItsTexts) {
         sdktest::ClearJournal();
 
         EXPECT_TRUE(row.call());
-        EXPECT_EQ(AttributeCalls(), row.sets);
+        EXPECT_EQ(AttributesSet(), row.sets);
         EXPECT_TRUE(CallsOf("TrackEvent").empty()) << "attribute functions send nothing";
         EXPECT_EQ(TableKeys(), (std::vector<std::wstring>{L"studio"}));
 
@@ -310,7 +300,7 @@ TEST_F(ProductEventsTest, CustomIsSentAtOnceWithTheNameAsPassedAndLeavesTheTable
         (std::vector<std::string>{"Component::SetComponentName", "Component::SetComponentType",
                                   "Component::SetComponentAttribute", "Component::SetComponentAttribute",
                                   "Component::SetComponentAttribute", "TrackEvent"}));
-    EXPECT_EQ(AttributeCalls(), (AttributeSets{{"a.product.name", "Pro"},
+    EXPECT_EQ(AttributesSet(), (AttributePairs{{"a.product.name", "Pro"},
                                                {"a.product.custom.property.name", "k"},
                                                {"a.product.custom.property.value", "v"}}));
     const auto liveAfter = sdktest::Live();

@@ -14,12 +14,6 @@ using sdk::Facet::Core;
 
 namespace {
 
-VKTString Text(const char* text) {
-    VKTString s;
-    s.SetString(text);
-    return s;
-}
-
 class FacetTest : public ::testing::Test {
 protected:
     void SetUp() override { sdktest::Reset(); }
@@ -31,33 +25,33 @@ protected:
 TEST_F(FacetTest, ComponentAttributesAreAnObjectOfTexts) {
     Component component;
     EXPECT_EQ(component.GetComponentJson(Component::Attributes).GetKeyList().GetCount(), 0);
-    component.SetComponentAttribute(Text("b"), Text("1"));
-    component.SetComponentAttribute(Text("a"), Text("2"));
-    component.SetComponentAttribute(Text("b"), Text("3"));  // replaces
+    component.SetComponentAttribute(SdkText("b"), SdkText("1"));
+    component.SetComponentAttribute(SdkText("a"), SdkText("2"));
+    component.SetComponentAttribute(SdkText("b"), SdkText("3"));  // replaces
     const JsonValue attributes = component.GetComponentJson(Component::Attributes);
     const JsonValue keys = attributes.GetKeyList();
     ASSERT_EQ(keys.GetCount(), 2);
-    EXPECT_STREQ(static_cast<VKTString>(attributes[Text("b")]).c_str(), "3");
-    component.RemoveComponentAttribute(Text("b"));
-    component.RemoveComponentAttribute(Text("missing"));
+    EXPECT_STREQ(static_cast<VKTString>(attributes[SdkText("b")]).c_str(), "3");
+    component.RemoveComponentAttribute(SdkText("b"));
+    component.RemoveComponentAttribute(SdkText("missing"));
     EXPECT_EQ(component.GetComponentJson(Component::Attributes).GetCount(), 1);
 }
 
 TEST_F(FacetTest, JsonConversionOfNonStringsGivesJsonText) {
     Component component;
-    component.SetComponentType(Text("waypoint"));
+    component.SetComponentType(SdkText("waypoint"));
     const JsonValue whole = component.GetComponentJson(Component::Whole);
-    EXPECT_STREQ(static_cast<VKTString>(whole[Text("type")]).c_str(), "waypoint");
-    EXPECT_STREQ(static_cast<VKTString>(whole[Text("attributes")]).c_str(), "{}");
-    EXPECT_STREQ(static_cast<VKTString>(whole[Text("missing")]).c_str(), "");
+    EXPECT_STREQ(static_cast<VKTString>(whole[SdkText("type")]).c_str(), "waypoint");
+    EXPECT_STREQ(static_cast<VKTString>(whole[SdkText("attributes")]).c_str(), "{}");
+    EXPECT_STREQ(static_cast<VKTString>(whole[SdkText("missing")]).c_str(), "");
     EXPECT_STREQ(static_cast<VKTString>(whole.GetKeyList()[99]).c_str(), "");
 }
 
 TEST_F(FacetTest, CoreBuildsTypeScopeAndComponentFacet) {
     Component component;
-    component.SetComponentType(Text("waypoint"));
-    component.SetComponentName(Text("wp.page"));
-    component.SetComponentAttribute(Text("a.page.name"), Text("Welcome"));
+    component.SetComponentType(SdkText("waypoint"));
+    component.SetComponentName(SdkText("wp.page"));
+    component.SetComponentAttribute(SdkText("a.page.name"), SdkText("Welcome"));
     {
         Core core;
         core.SetType(static_cast<Core::Type>(9));
@@ -93,7 +87,7 @@ TEST_F(FacetTest, LiveCountsReturnAfterUse) {
 TEST_F(FacetTest, InjectedFaultThrowsOnceAndIsJournalled) {
     Component component;
     sdktest::FailNext("Component::SetComponentName");
-    EXPECT_THROW(component.SetComponentName(Text("x")), std::runtime_error);
-    EXPECT_NO_THROW(component.SetComponentName(Text("y")));
+    EXPECT_THROW(component.SetComponentName(SdkText("x")), std::runtime_error);
+    EXPECT_NO_THROW(component.SetComponentName(SdkText("y")));
     EXPECT_EQ(CallsOf("Component::SetComponentName").size(), 2u);
 }

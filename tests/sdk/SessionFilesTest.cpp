@@ -13,12 +13,6 @@ using sdk::VKTString;
 
 namespace {
 
-VKTString Text(const char* text) {
-    VKTString s;
-    s.SetString(text);
-    return s;
-}
-
 // A built event, made the way callers make one.
 JsonValue BuildEvent(const char* name, const wchar_t* attributeValue) {
     sdk::Facet::Core core;
@@ -26,10 +20,10 @@ JsonValue BuildEvent(const char* name, const wchar_t* attributeValue) {
     core.SetScope(static_cast<sdk::Facet::Core::Scope>(35));
     auto* component = static_cast<sdk::Facet::Component*>(
         core.GetFacetByName(sdk::Facet::Component::FacetName(), sdk::Facet::Core::FindOrCreate));
-    component->SetComponentName(Text(name));
+    component->SetComponentName(SdkText(name));
     VKTString value;
     value.SetStringW(attributeValue);
-    component->SetComponentAttribute(Text("a.value"), value);
+    component->SetComponentAttribute(SdkText("a.value"), value);
     return core.Build(JsonValue());
 }
 
@@ -44,7 +38,7 @@ protected:
 
 TEST_F(SessionFilesTest, EachTrackedEventIsOneJsonLineOfItsSession) {
     VKTString id;
-    sdk::Initialize(Text("P1"), Text("P2"), Text("P3"), Text("P4"), Text("P5"), id);
+    sdk::Initialize(SdkText("P1"), SdkText("P2"), SdkText("P3"), SdkText("P4"), SdkText("P5"), id);
     ASSERT_EQ(id.size(), 36u);  // a GUID in text form
     const wchar_t lone[] = {L'x', static_cast<wchar_t>(0xDBFF), L'"', L'\\', L'\n', 0};
     sdk::TrackEvent(id, BuildEvent("wp.one", L"first"), nullptr);
@@ -68,7 +62,7 @@ TEST_F(SessionFilesTest, EachTrackedEventIsOneJsonLineOfItsSession) {
 }
 
 TEST_F(SessionFilesTest, EventsUnderTheEmptyIdAreKeptInAFileOfTheirOwn) {
-    sdk::TrackEvent(Text(""), BuildEvent("wp.early", L"v"), nullptr);
+    sdk::TrackEvent(SdkText(""), BuildEvent("wp.early", L"v"), nullptr);
     const auto lines = ReadJsonLines(sdktest::EventFilePath(""));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["session_id"], "");
@@ -76,13 +70,13 @@ TEST_F(SessionFilesTest, EventsUnderTheEmptyIdAreKeptInAFileOfTheirOwn) {
 
 TEST_F(SessionFilesTest, EachInitializeGivesANewSessionId) {
     VKTString first, second;
-    sdk::Initialize(Text(""), Text(""), Text(""), Text(""), Text(""), first);
-    sdk::Initialize(Text(""), Text(""), Text(""), Text(""), Text(""), second);
+    sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), first);
+    sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), second);
     EXPECT_STRNE(first.c_str(), second.c_str());
     sdktest::SetInitializeLeavesSessionEmpty(true);
     VKTString failed;
     failed.SetString("stale");
-    sdk::Initialize(Text(""), Text(""), Text(""), Text(""), Text(""), failed);
+    sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), failed);
     EXPECT_EQ(failed.size(), 0u);
 }
 
@@ -96,7 +90,7 @@ TEST_F(SessionFilesTest, DeviceIdIsStablePerUser) {
 }
 
 TEST_F(SessionFilesTest, CrashIsRecordedWithItsArguments) {
-    sdk::OnCrash(Text("s1"), 0, 0, 0, Text(""));
+    sdk::OnCrash(SdkText("s1"), 0, 0, 0, SdkText(""));
     const auto calls = CallsOf("OnCrash");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args, (std::vector<std::string>{"s1", "0", "0", "0", ""}));
@@ -107,6 +101,6 @@ TEST_F(SessionFilesTest, CrashIsRecordedWithItsArguments) {
 
 TEST_F(SessionFilesTest, FaultInFreeFunctionThrowsToTheCaller) {
     sdktest::FailNext("TrackEvent");
-    EXPECT_THROW(sdk::TrackEvent(Text(""), JsonValue(), nullptr), std::runtime_error);
+    EXPECT_THROW(sdk::TrackEvent(SdkText(""), JsonValue(), nullptr), std::runtime_error);
     EXPECT_FALSE(FileExists(sdktest::EventFilePath("")));
 }

@@ -7,6 +7,12 @@
 
 #include "ScratchEnvironment.h"
 
+Kestrova::VKTDesktopSDK::VKTString SdkText(const char* utf8) {
+    Kestrova::VKTDesktopSDK::VKTString text;
+    text.SetString(utf8);
+    return text;
+}
+
 std::vector<sdktest::Call> CallsOf(const std::string& function) {
     std::vector<sdktest::Call> result;
     for (auto& call : sdktest::Journal()) {
@@ -21,6 +27,12 @@ std::vector<std::string> CallSequence(const std::vector<std::string>& keep) {
         if (std::find(keep.begin(), keep.end(), call.function) != keep.end()) result.push_back(call.function);
     }
     return result;
+}
+
+AttributePairs AttributesSet() {
+    AttributePairs pairs;
+    for (const auto& call : CallsOf("Component::SetComponentAttribute")) pairs.emplace_back(call.args.at(0), call.args.at(1));
+    return pairs;
 }
 
 std::map<std::string, std::string> TrackedEvent::attributes() const {

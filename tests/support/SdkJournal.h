@@ -4,17 +4,25 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VktSDKTesting.h"
 
 namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
 
+// An SDK string set from narrow (UTF-8) text.
+Kestrova::VKTDesktopSDK::VKTString SdkText(const char* utf8);
+
 // The journal entries of one function, in order.
 std::vector<sdktest::Call> CallsOf(const std::string& function);
 
 // Function names of the journal, in order, keeping only those listed.
 std::vector<std::string> CallSequence(const std::vector<std::string>& keep);
+
+// The key and value of every SetComponentAttribute call, in call order.
+using AttributePairs = std::vector<std::pair<std::string, std::string>>;
+AttributePairs AttributesSet();
 
 // One tracked event as TrackEvent received it.
 struct TrackedEvent {

@@ -6,7 +6,13 @@ function(vkt_project_flags target)
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4 /WX /utf-8)
     else()
-        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+        # Win32 promises a callee only a 4-byte-aligned stack; installers built
+        # with other compilers call on such a stack. Without this GCC assumes
+        # 16 bytes at every entry and places 8-byte values misaligned.
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -mincoming-stack-boundary=2)
+        # libstdc++ is linked into each binary so that it need not ship. libgcc
+        # stays shared (see RuntimeDlls.cmake): exceptions cross our DLLs.
+        target_link_options(${target} PRIVATE -static-libstdc++)
         if(VKT_RUNTIME_CHECKS)
             target_compile_options(${target} PRIVATE
                 -fsanitize=undefined -fsanitize-undefined-trap-on-error)

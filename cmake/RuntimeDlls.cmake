@@ -1,12 +1,13 @@
 # Places the compiler's runtime DLLs beside the binaries, so that tests and the
-# demo run from the build folder. libgcc stays shared on purpose: each static
-# copy has its own DWARF unwinder, and an exception thrown in the SDK must
-# unwind through VKTUtil.dll into the installer.
+# demo run from the build folder. libstdc++ is linked statically; libgcc stays
+# shared on purpose: each static copy has its own DWARF unwinder, and an
+# exception thrown in the SDK must unwind through VKTUtil.dll into the
+# installer. The posix libgcc imports winpthread, so that one ships too.
 function(vkt_copy_runtime_dlls destination)
     if(MSVC)
         return()
     endif()
-    foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+    foreach(dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
         execute_process(
             COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
             OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -35,7 +35,7 @@ struct MissingCase {
 };
 
 TEST(ReplayEnvironment, AMissingDllIsNamed) {
-    const std::vector<const wchar_t*> runtime = {L"vktreplay.exe", L"VktSDKWrapper.dll", L"libstdc++-6.dll",
+    const std::vector<const wchar_t*> runtime = {L"vktreplay.exe", L"VktSDKWrapper.dll",
                                                  L"libgcc_s_dw2-1.dll", L"libwinpthread-1.dll"};
     const MissingCase cases[] = {
         {{}, "VKTUtil.dll was not found: it must sit beside vktreplay.exe in "},

@@ -13,7 +13,9 @@ void VKTUtil::SendComponentEvent(const VKTString& /*sessionId*/, Component& comp
     core.SetType(type);
     core.SetScope(scope);
     auto& facet = static_cast<Component&>(*core.GetFacetByName(Component::FacetName(), Core::FindOrCreate));
-    facet = component;
+    // Copied through the base class's assignment, the one the SDK defines for
+    // copying a facet's content.
+    static_cast<Facet::Base&>(facet) = component;
     const JsonValue extra;
     const JsonValue event = core.Build(extra);
     Kestrova::VKTDesktopSDK::TrackEvent(TelemetryState.sessionId, event, nullptr);

@@ -71,13 +71,14 @@ void VKTUtil::Destroy() {
 VKTUtil::VKTString VKTUtil::GetSessionId() { return NarrowText(TelemetryState.sessionId.c_str()); }
 
 const wchar_t* VKTUtil::GetDeviceId() {
-    // The installer only receives the pointer: the text is kept here until
-    // the next call replaces it.
-    static VKTString deviceId;
+    // The installer only receives the pointer and may keep it: the library
+    // keeps its own copy of the text and replaces it only when the SDK reports
+    // another id, so a pointer handed out earlier stays readable meanwhile.
     VKTString fresh;
     sdk::GetDeviceID(fresh);
-    deviceId = std::move(fresh);
-    return deviceId.c_strw();
+    const wchar_t* reported = fresh.c_strw();
+    if (TelemetryState.deviceId != reported) TelemetryState.deviceId = reported;
+    return TelemetryState.deviceId.c_str();
 }
 
 void VKTUtil::OnCrash() {

@@ -30,6 +30,7 @@ struct TelemetryRecord {
     std::wstring whitelistFileName{L"whitelist.xml"};
     VKTString sessionId = EmptySessionId();
     ProductTable products;
+    std::wstring deviceId;  // the text GetDeviceId last handed out
     InstallerConfig config;  // reads the bridge
 
     TelemetryRecord() = default;

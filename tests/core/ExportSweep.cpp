@@ -352,10 +352,6 @@ std::string PhaseName(Phase phase) {
 
 void ExportSweepTest::SetUp() {
     SessionTest::SetUp();
-    // GetDeviceId keeps the id it returns in a string that comes to life on
-    // its first call and lives to unload; make it exist before the baseline
-    // so that the sweep's first GetDeviceId is not taken for a leak.
-    VKTUtil::GetDeviceId();
     ResetState();
     const sdktest::LiveObjects live = sdktest::Live();
     const sdktest::LiveObjects held = HeldByState();

@@ -204,13 +204,20 @@ TEST_F(SessionTest, SessionIdIsEmptyOutsideASessionAndTheSdksWithin) {
     EXPECT_EQ(SessionIdFromSdk(), "");
 }
 
-TEST_F(SessionTest, DeviceIdStaysReadableAfterTheCall) {
+TEST_F(SessionTest, DeviceIdTextLivesUntilTheSdkReportsAnotherId) {
     const wchar_t* first = VKTUtil::GetDeviceId();
     ASSERT_NE(first, nullptr);
     const std::wstring copy = first;
     EXPECT_EQ(copy.size(), 36u);
-    EXPECT_EQ(std::wstring(VKTUtil::GetDeviceId()), copy);
+    // An installer may keep the pointer: a second call must not free it.
+    const wchar_t* second = VKTUtil::GetDeviceId();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(std::wstring(first), copy);
     EXPECT_EQ(CallsOf("GetDeviceID").size(), 2u);
+
+    // Another id from the SDK replaces the text.
+    scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\device.id", "other-device");
+    EXPECT_STREQ(VKTUtil::GetDeviceId(), L"other-device");
 }
 
 TEST_F(SessionTest, ConfigurationValuesReachTheSdkInOrder) {

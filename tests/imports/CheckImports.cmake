@@ -1,0 +1,57 @@
+cmake_minimum_required(VERSION 3.24)
+# Checks what VKTUtil.dll takes from other modules, so that another SDK built
+# from the same interface links and the library takes no lock of the C++
+# runtime behind the installer's back.
+#   cmake -DOBJDUMP=... -DCXXFILT=... -DNM=... -DDLL=... -DALLOWED=... -DARCHIVES="a|b" -P CheckImports.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
+endif()
+
+# The import names listed under "DLL Name: VktSDKWrapper.dll", up to the next blank line.
+string(REPLACE "\n" ";" lines "${dump}")
+set(inSdk FALSE)
+set(mangled "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "DLL Name: (.*)$")
+        string(STRIP "${CMAKE_MATCH_1}" module)
+        string(TOLOWER "${module}" module)
+        set(inSdk FALSE)
+        if(module STREQUAL "vktsdkwrapper.dll")
+            set(inSdk TRUE)
+        endif()
+    elseif(line MATCHES "^[ \t]*$")
+        set(inSdk FALSE)
+    elseif(inSdk AND line MATCHES "^[ \t]+[0-9a-f]+[ \t]+[0-9]+[ \t]+([^ \t]+)")
+        list(APPEND mangled "${CMAKE_MATCH_1}")
+    endif()
+    if(line MATCHES "__cxa_guard")
+        message(SEND_ERROR "VKTUtil.dll imports a static-initialisation lock: ${line}")
+    endif()
+endforeach()
+if(NOT mangled)
+    message(FATAL_ERROR "no imports from VktSDKWrapper.dll found in ${DLL}")
+endif()
+
+file(STRINGS ${ALLOWED} allowed REGEX "^[^#]")
+foreach(name IN LISTS mangled)
+    execute_process(COMMAND ${CXXFILT} -n ${name} OUTPUT_VARIABLE readable OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REPLACE "Kestrova::VKTDesktopSDK::" "" readable "${readable}")
+    if(NOT readable IN_LIST allowed)
+        message(SEND_ERROR "VKTUtil.dll imports from the SDK what its interface does not name: ${readable}")
+    endif()
+endforeach()
+
+# Function-local statics make GCC take __cxa_guard_acquire; the library's own
+# objects must not (the C++ runtime linked in may use it internally).
+string(REPLACE "|" ";" ARCHIVES "${ARCHIVES}")
+foreach(archive IN LISTS ARCHIVES)
+    execute_process(COMMAND ${NM} -A ${archive} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${NM} -A ${archive} failed")
+    endif()
+    string(REGEX MATCHALL "[^\n]* U ___?cxa_guard_acquire" guarded "${symbols}")
+    foreach(hit IN LISTS guarded)
+        message(SEND_ERROR "a function-local static takes the runtime's lock: ${hit}")
+    endforeach()
+endforeach()

@@ -194,8 +194,8 @@ TEST_F(DiagnosticLogTest, StampIsUniversalTimeInAZoneFarFromIt) {
     const DWORD kind = GetTimeZoneInformation(&zone);
     ASSERT_NE(kind, TIME_ZONE_ID_INVALID);
     const long bias = zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : zone.StandardBias);
-    ASSERT_GE(std::abs(bias), 10 * 60) << "run through CTest, which sets TZ; the bias here is " << bias
-                                       << " minutes";
+    ASSERT_GE(std::abs(bias), 10 * 60)
+        << "run through CTest, which sets TZ; the bias here is " << bias << " minutes";
     ExpectLines([] { LogMessage(L"universal", nullptr); }, {L"universal;"});
 }
 

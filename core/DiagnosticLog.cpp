@@ -62,14 +62,12 @@ void LogPieces(const wchar_t* const* pieces, std::size_t count) {
     const HANDLE file = TelemetryState.logFile;
     if (SetFilePointer(file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) return;
 
+    // Universal time, so that logs of machines in different zones compare.
     SYSTEMTIME now;
     GetSystemTime(&now);
-    wchar_t stamp[kBufferChars] = {};
-    wsprintfW(stamp, L"%d/%d/%d; %d:%d:%d; ", now.wMonth, now.wDay, now.wYear, now.wHour, now.wMinute,
-              now.wSecond);
 
     // The line has no length limit, so it is assembled on the heap.
-    std::wstring line(stamp);
+    std::wstring line = LogStamp(now);
     for (std::size_t index = 0; pieces != nullptr && index < count && pieces[index] != nullptr; ++index) {
         line += pieces[index];
         line += L';';
@@ -81,6 +79,13 @@ void LogPieces(const wchar_t* const* pieces, std::size_t count) {
     WriteFile(file, line.c_str(), static_cast<DWORD>(lstrlenW(line.c_str())) * sizeof(wchar_t), &written,
               nullptr);
     WriteFile(file, kLineEnd, static_cast<DWORD>(lstrlenW(kLineEnd)) * sizeof(wchar_t), &written, nullptr);
+}
+
+std::wstring LogStamp(const SYSTEMTIME& time) {
+    wchar_t stamp[kBufferChars] = {};
+    wsprintfW(stamp, L"%d/%d/%d; %d:%d:%d; ", time.wMonth, time.wDay, time.wYear, time.wHour, time.wMinute,
+              time.wSecond);
+    return stamp;
 }
 
 void CloseSetupLog() {

@@ -2,7 +2,10 @@
 // lines of a UTC time stamp and ";"-ended pieces. Failures are silent.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
+#include <string>
 
 // Creates (truncates) the log when logging is enabled; on failure no file is
 // open and nothing is logged until the next Initialize.
@@ -15,6 +18,10 @@ void LogMessage(const wchar_t* first, ...);
 // The same for pieces held in an array: the line ends at the first null piece
 // or after count pieces.
 void LogPieces(const wchar_t* const* pieces, std::size_t count);
+
+// The stamp that starts each line: "M/D/YYYY; h:m:s; " of the given time,
+// every field in decimal without leading zeros.
+std::wstring LogStamp(const SYSTEMTIME& time);
 
 // Closes the log if one is open; loggingEnabled stays as it is.
 void CloseSetupLog();

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -166,6 +167,36 @@ TEST_F(DiagnosticLogTest, WritesPiecesEachFollowedBySemicolon) {
             ExpectLines([&] { LogPieces(p.data(), p.size()); }, {test.body});
         }
     }
+}
+
+TEST_F(DiagnosticLogTest, StampShowsEveryFieldInDecimalWithoutLeadingZeros) {
+    struct Case {
+        SYSTEMTIME time;  // year, month, day of week, day, hour, minute, second, milliseconds
+        const wchar_t* stamp;
+    };
+    const Case cases[] = {
+        {{2024, 3, 4, 7, 9, 5, 3, 999}, L"3/7/2024; 9:5:3; "},
+        {{2024, 12, 2, 31, 23, 59, 59, 0}, L"12/31/2024; 23:59:59; "},
+        {{2000, 1, 6, 1, 0, 0, 0, 500}, L"1/1/2000; 0:0:0; "},
+        {{1601, 10, 0, 10, 10, 10, 10, 10}, L"10/10/1601; 10:10:10; "},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(Utf8(test.stamp));
+        EXPECT_EQ(LogStamp(test.time), test.stamp);
+    }
+}
+
+// CTest runs the suite in a zone far from UTC, where a stamp of local time
+// would show another hour (and mostly another day) than the universal time
+// every line is checked against.
+TEST_F(DiagnosticLogTest, StampIsUniversalTimeInAZoneFarFromIt) {
+    TIME_ZONE_INFORMATION zone = {};
+    const DWORD kind = GetTimeZoneInformation(&zone);
+    ASSERT_NE(kind, TIME_ZONE_ID_INVALID);
+    const long bias = zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : zone.StandardBias);
+    ASSERT_GE(std::abs(bias), 10 * 60)
+        << "run through CTest, which sets TZ; the bias here is " << bias << " minutes";
+    ExpectLines([] { LogMessage(L"universal", nullptr); }, {L"universal;"});
 }
 
 TEST_F(DiagnosticLogTest, WritesUtf16LittleEndianWithoutByteOrderMark) {

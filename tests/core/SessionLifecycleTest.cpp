@@ -1,4 +1,6 @@
 #include <climits>
+#include <functional>
+#include <stdexcept>
 
 #include "SessionFixture.h"
 #include "VktSDKTesting.h"
@@ -26,7 +28,65 @@ TEST_F(SessionTest, FullRunLogsInitializeAndDestroyInOrder) {
         ASSERT_TRUE(VKTUtil::Initialize(whitelist.c_str(), true));
         if (c.withSolutionOverError) VKTUtil::AddSolutionOverErrorAttribute(L"a.solution", L"retry");
         VKTUtil::Destroy();
-        EXPECT_EQ(Log(), c.expected);
+        // Destroy itself releases the log: it is read without closing it here.
+        EXPECT_EQ(TelemetryState.logFile, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(LogLines(scratch.TempFolder()), c.expected);
+    }
+}
+
+// A commit writes its line only once its waypoint has been sent: a send that
+// throws leaves no such line, and Destroy stops there, the session still open.
+// A second Destroy then ends the run.
+TEST_F(SessionTest, CommitThatFailsToSendWritesNoCommitLine) {
+    const auto dropSetupWaypoint = [] {
+        delete TelemetryState.setupWaypoint;
+        TelemetryState.setupWaypoint = nullptr;
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;  // leaves the failing waypoint the first to be sent
+        const char* failing;
+        Lines destroyLog;
+    } cases[] = {
+        {"setup waypoint", [] {}, "wp.setup", {L"Destroy;"}},
+        {"product waypoint",
+         [&] {
+             dropSetupWaypoint();
+             VKTUtil::AddNRData(L"Studio", L"a.product.size", 1);
+         },
+         "wp.product",
+         {L"Destroy;"}},
+        {"solution-over-error waypoint",
+         [&] {
+             dropSetupWaypoint();
+             VKTUtil::AddSolutionOverErrorAttribute(L"a.solution", L"retry");
+         },
+         "wp.solution.over.error",
+         {L"Destroy;", L"CommitProducts();"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(VKTUtil::Initialize(whitelist.c_str(), true));
+        c.arrange();
+        const std::size_t linesBefore = Log().size();
+        TelemetryState.logFile = INVALID_HANDLE_VALUE;
+        OpenSetupLog();  // reopened (and emptied) so that only Destroy's lines follow
+        sdktest::ClearJournal();
+
+        sdktest::FailNext("TrackEvent");
+        EXPECT_THROW(VKTUtil::Destroy(), std::runtime_error);
+        const auto attempts = TrackedEvents();
+        ASSERT_EQ(attempts.size(), 1u);
+        EXPECT_EQ(attempts[0].name(), c.failing);
+        EXPECT_TRUE(CallsOf("UnInitialize").empty());
+        EXPECT_GT(linesBefore, 0u);
+        EXPECT_EQ(Log(), c.destroyLog);
+
+        VKTUtil::Destroy();
+        EXPECT_EQ(CallsOf("UnInitialize").size(), 1u);
+        EXPECT_EQ(SessionIdFromSdk(), "");
+        TelemetryState.DropWaypoints();
+        sdktest::Reset();
     }
 }
 
@@ -221,13 +281,22 @@ TEST_F(SessionTest, DeviceIdTextLivesUntilTheSdkReportsAnotherId) {
 }
 
 TEST_F(SessionTest, ConfigurationValuesReachTheSdkInOrder) {
+    // The record of the loaded library is put back however the test ends.
+    struct ConfigRestore {
+        InstallerConfig saved = TelemetryState.config;
+        ~ConfigRestore() { TelemetryState.config = saved; }
+    } restore;
+    TelemetryState.config.configValue1 = "one";
+    TelemetryState.config.configValue2 = "two";
+    TelemetryState.config.configValue3 = "three";
+    TelemetryState.config.configValue4 = "four";
+    TelemetryState.config.configValue5 = "f\xC3\xBCnf";
+
     ASSERT_TRUE(VKTUtil::Initialize(whitelist.c_str(), false));
     const auto calls = CallsOf("Initialize");
     ASSERT_EQ(calls.size(), 1u);
-    const InstallerConfig& config = TelemetryState.config;
     EXPECT_EQ(std::vector<std::string>(calls[0].args.begin(), calls[0].args.begin() + 5),
-              (std::vector<std::string>{config.configValue1, config.configValue2, config.configValue3,
-                                        config.configValue4, config.configValue5}));
+              (std::vector<std::string>{"one", "two", "three", "four", "f\xC3\xBCnf"}));
     EXPECT_EQ(CallSequence({"SetInstallerMode", "Initialize"}),
               (std::vector<std::string>{"SetInstallerMode", "Initialize"}));
 }

@@ -466,3 +466,39 @@ TEST_F(ProductLifecycleTest, CallsAfterDestroyChangeTheWaypointsThatASecondDestr
         EXPECT_EQ(event.scope(), 37);
     }
 }
+
+TEST_F(ProductLifecycleTest, FaultsOnAProductAlreadyInTheTableKeepItsEntryForDestroy) {
+    ASSERT_TRUE(VKTUtil::Initialize(whitelist.c_str(), false));
+    EXPECT_TRUE(VKTUtil::AddContent(L"Studio", L"Samples", L"C:\\Samples"));
+    Facet::Component* const studio = TelemetryState.products.at(L"studio");
+
+    // Each operation a creation makes fails while the product is named again:
+    // it is found, not made, and a fault in setting its attribute leaves it be.
+    for (const char* operation :
+         {"Component::SetComponentName", "Component::SetComponentType", "Component::SetComponentAttribute"}) {
+        SCOPED_TRACE(operation);
+        sdktest::FailNext(operation);
+        try {
+            VKTUtil::AddFeature(L"STUDIO", L"Bold", 2);
+        } catch (const std::runtime_error&) {
+        }
+        sdktest::FailNext("");
+        EXPECT_EQ(TableKeys(), (std::vector<std::wstring>{L"studio"}));
+        EXPECT_EQ(TelemetryState.products.at(L"studio"), studio);
+    }
+    // A creation that fails takes out only the key it inserted.
+    sdktest::FailNext("Component::SetComponentName");
+    EXPECT_THROW(VKTUtil::AddFeature(L"Other", L"Bold", 1), std::runtime_error);
+    EXPECT_EQ(TableKeys(), (std::vector<std::wstring>{L"studio"}));
+
+    EXPECT_TRUE(VKTUtil::AddFeature(L"STUDIO", L"Bold", 2));
+    sdktest::ClearJournal();
+    VKTUtil::Destroy();
+    const auto products = EventsNamed("wp.product");
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0].attributes(), (Attributes{{"a.product.name", "studio"},
+                                                    {"a.product.contentname", "Samples"},
+                                                    {"a.product.contentpath", "C:\\Samples"},
+                                                    {"a.product.featurename", "Bold"},
+                                                    {"a.product.featureaction", "2"}}));
+}

@@ -2,10 +2,13 @@
 # Installs what is missing, builds the library and vktreplay.exe, and replays
 # the complete example run through the real DLLs: the events the SDK received,
 # then the diagnostic log. Another scenario can be given as the argument.
+# The demo runs the shipping build (no runtime checks), in a folder of its own
+# so that it does not rebuild the tests' checked build.
+VKT_BUILD=${VKT_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-shipping}
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 scenario=$(realpath "${1:-$VKT_ROOT/examples/full-setup.json}")
 vkt_install_missing
-vkt_configure_and_build -DVKT_BUILD_TESTS=OFF
+vkt_configure_and_build -DVKT_BUILD_TESTS=OFF -DVKT_RUNTIME_CHECKS=OFF
 vkt_prepare_wine
 trap vkt_stop_wine EXIT
 

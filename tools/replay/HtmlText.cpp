@@ -85,7 +85,8 @@ std::string Shortened(const std::string& text, std::size_t maxCharacters) {
     }
     if (starts.size() <= maxCharacters) return text;
     if (maxCharacters == 0) return {};
-    const std::size_t head = maxCharacters / 2;
+    const std::size_t head = maxCharacters / 3;
     const std::size_t tail = maxCharacters - 1 - head;
-    return text.substr(0, starts[head]) + "\xE2\x80\xA6" + text.substr(starts[starts.size() - tail]);  // U+2026
+    const std::string end = tail == 0 ? std::string() : text.substr(starts[starts.size() - tail]);
+    return text.substr(0, starts[head]) + "\xE2\x80\xA6" + end;  // U+2026
 }

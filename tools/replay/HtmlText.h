@@ -15,6 +15,7 @@ std::string ValidUtf8(const std::string& text);
 std::string HtmlEscaped(const std::string& text);
 
 // At most maxCharacters code points of a valid UTF-8 text: a longer one keeps
-// its start and its end (where a URL names its file) around an ellipsis.
+// a third from its start and the rest from its end (where a URL names its
+// file) around an ellipsis.
 // Not escaped.
 std::string Shortened(const std::string& text, std::size_t maxCharacters);

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr double kLabelWidth = 250;              // the lane names left of the axis
+constexpr double kLabelWidth = 300;              // the lane names left of the axis
 constexpr double kFirstEventX = kLabelWidth + 24;
 constexpr double kAxisHeight = 24;               // tick labels on top
 constexpr double kBandLabelHeight = 22;
 constexpr double kLaneHeight = 28;
 constexpr double kGroupGap = 10;                 // between pages, downloads, installs, ...
 constexpr double kMinimumBarWidth = 4;           // a bar of one instant stays visible
-constexpr std::size_t kLabelCharacters = 34;
+constexpr std::size_t kLabelCharacters = 42;
 constexpr std::size_t kProblemsShown = 20;
 
 const char kStyleSheet[] = R"(
@@ -217,16 +217,18 @@ private:
         html_ += "</g>\n";
     }
 
-    static std::string LaneName(const ::Lane& lane) {
-        switch (lane.kind) {
-            case LaneKind::Page: return "page " + lane.label;
+    // What the lane is called before its label, if it has one.
+    static std::string LaneKindText(LaneKind kind) {
+        switch (kind) {
+            case LaneKind::Page: return "page ";
             case LaneKind::OutsidePages: return "outside any page";
-            case LaneKind::Download: return "download " + lane.label;
-            case LaneKind::Install: return "install " + lane.label;
+            case LaneKind::Download: return "download ";
+            case LaneKind::Install: return "install ";
             case LaneKind::Other: return "other events";
         }
-        return lane.label;
+        return "";
     }
+    static bool HasLabel(LaneKind kind) { return kind != LaneKind::OutsidePages && kind != LaneKind::Other; }
 
     static std::string KindName(LaneKind kind) {
         switch (kind) {
@@ -241,12 +243,15 @@ private:
 
     std::string Lane(const ::Lane& lane, double top) const {
         const double middle = top + kLaneHeight / 2;
-        const std::string name = LaneName(lane);
+        const std::string kindText = LaneKindText(lane.kind);
+        const std::string name = kindText + (HasLabel(lane.kind) ? lane.label : "");
+        const std::string shortName =
+            kindText + (HasLabel(lane.kind) ? Shortened(lane.label, kLabelCharacters - kindText.size()) : "");
         std::string svg = "<g class=\"lane\" data-lane-kind=\"" + KindName(lane.kind) + "\">";
         svg += "<line class=\"lane-rule\" x1=\"0\" x2=\"" + Number(axis_.End() + 24) + "\" y1=\"" +
                Number(top + kLaneHeight) + "\" y2=\"" + Number(top + kLaneHeight) + "\"/>";
         svg += "<text class=\"lane-label\" x=\"8\" y=\"" + Number(middle + 4) + "\">" + Title(name) +
-               HtmlEscaped(Shortened(name, kLabelCharacters)) + "</text>";
+               HtmlEscaped(shortName) + "</text>";
         const bool isPage = lane.kind == LaneKind::Page;
         const double barHeight = isPage ? 18 : 12;
         for (const Interval& bar : lane.bars) {

@@ -60,6 +60,7 @@ TEST(ReplayPage, CommandLineAndFileProblems) {
         {{L"--view", events}, 2, "--view needs --html FILE"},
         {{L"--view", events, L"--html", L"p.html", L"s.json"}, 2, "--view takes only --html"},
         {{L"--view", events, L"--html", L"p.html", L"--json"}, 2, "--view takes only --html"},
+        {{L"--list", L"--html", L"p.html"}, 2, "--html goes with a scenario or --view"},
         {{L"--view", env.Root() + L"\\missing.jsonl", L"--html", L"p.html"},
          1,
          "cannot read the event file " + Utf8(env.Root()) + "\\missing.jsonl"},

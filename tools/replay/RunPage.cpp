@@ -29,7 +29,7 @@ svg.timeline{display:block;font:12px system-ui,-apple-system,"Segoe UI",sans-ser
 .band rect{fill-opacity:.6}.b0 rect{fill:#dbe8ff}.b1 rect{fill:#e1f3d8}.b2 rect{fill:#ffecd1}
 .band.from-start rect,.band.unfinished rect{stroke:#829ab1;stroke-dasharray:4 3}
 .band text{fill:#334e68;font-weight:600}
-.tick{stroke:#e4e7eb}.axis text{fill:#7b8794}.lane-rule{stroke:#eef1f4}.lane-label{fill:#243b53}
+.tick{stroke:#e4e7eb}line.destroy{stroke:#52606d;stroke-dasharray:2 3}text.destroy{fill:#52606d}.axis text{fill:#7b8794}.lane-rule{stroke:#eef1f4}.lane-label{fill:#243b53}
 .span rect{fill:#bcccdc}.span.unfinished rect,.span.from-start rect{stroke:#52606d;stroke-dasharray:3 2}
 .download.done rect{fill:#4c8bd6}.install.done rect{fill:#3f9c5a}
 .bar.failed rect{fill:#d62828}.bar.cancelled rect{fill:#9aa5b1}.bar.unfinished rect{fill:#f0b429}
@@ -213,6 +213,14 @@ private:
             html_ += "<line class=\"tick\" x1=\"" + Number(tick.x) + "\" x2=\"" + Number(tick.x) + "\" y1=\"" +
                      Number(kAxisHeight - 6) + "\" y2=\"" + Number(height) + "\"/><text x=\"" +
                      Number(tick.x + 3) + "\" y=\"14\">" + HtmlEscaped(tick.label) + "</text>";
+        }
+        // The waypoints are tables below; where they were sent still tells
+        // how long the rest ran.
+        if (!timeline_.waypoints.empty()) {
+            const double x = axis_.X(timeline_.waypoints.front());
+            html_ += "<line class=\"destroy\" x1=\"" + Number(x) + "\" x2=\"" + Number(x) + "\" y1=\"" +
+                     Number(kAxisHeight) + "\" y2=\"" + Number(height) + "\"/><text class=\"destroy\" x=\"" +
+                     Number(x + 3) + "\" y=\"" + Number(kAxisHeight + 15) + "\">Destroy</text>";
         }
         html_ += "</g>\n";
     }

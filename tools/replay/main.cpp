@@ -118,6 +118,7 @@ std::optional<Options> ParseOptions(std::string& why) {
         return options;
     }
     if (!options.list && !haveScenario) return Refuse(why, "no scenario file given");
+    if (options.list && !options.html.empty()) return Refuse(why, "--html goes with a scenario or --view");
     return options;
 }
 

@@ -33,12 +33,11 @@ TEST(ReplayPage, ReplayWritesThePageBesideTheTable) {
     ScratchEnvironment env;
     // A relative page path is the caller's, although the run moves the
     // current directory into the run folder.
-    const std::wstring scenario = env.WriteFile(
-        L"s.json", R"([{"call": "Initialize", "whitelistPath": "none.xml", "enableLog": false},
+    const std::wstring scenario =
+        env.WriteFile(L"s.json", R"([{"call": "Initialize", "whitelistPath": "none.xml", "enableLog": false},
                        {"call": "wpPageInit", "pageName": "Welcome"}, {"call": "Destroy"}])");
-    const ReplayRun run =
-        RunProgram(ReplayExe(), {L"--out", env.Root() + L"\\run", L"--html", L"page.html", scenario},
-                   env.Root());
+    const ReplayRun run = RunProgram(
+        ReplayExe(), {L"--out", env.Root() + L"\\run", L"--html", L"page.html", scenario}, env.Root());
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     const std::wstring page = env.WorkFolder() + L"\\page.html";
     EXPECT_NE(run.out.find("Events tracked (2):"), std::string::npos) << run.out;

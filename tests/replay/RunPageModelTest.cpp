@@ -49,10 +49,10 @@ TEST(RunPageModel, EventTimesAreReadOnlyInTheSdkForm) {
         {"2026-12-22T14:41:04.123Z", 1797950464123LL},
         {"2024-02-29T23:59:59.9999Z", 1709251199999LL},  // leap day; digits past the third ignored
         {"2026-12-22T14:41:04.5Z", 1797950464500LL},
-        {"2025-02-29T00:00:00.000Z", std::nullopt},     // no leap day that year
+        {"2025-02-29T00:00:00.000Z", std::nullopt},  // no leap day that year
         {"2026-13-01T00:00:00.000Z", std::nullopt},
         {"2026-12-22T24:00:00.000Z", std::nullopt},
-        {"2026-12-22T14:41:04.123", std::nullopt},      // no Z
+        {"2026-12-22T14:41:04.123", std::nullopt},  // no Z
         {"2026-12-22T14:41:04.Z", std::nullopt},
         {"2026-12-22 14:41:04.123Z", std::nullopt},
         {"<b>noon</b>", std::nullopt},
@@ -86,7 +86,8 @@ TEST(RunPageModel, TextsAreEscapedAndMadeValid) {
     }
     // Long labels keep their start and end, and are cut between characters.
     EXPECT_EQ(Shortened("https://example.com/a/StudioPro.kpx", 12), "http\xE2\x80\xA6Pro.kpx");
-    EXPECT_EQ(Shortened("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4), "\xC3\xA9\xE2\x80\xA6\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(Shortened("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4),
+              "\xC3\xA9\xE2\x80\xA6\xC3\xA9\xC3\xA9");
     EXPECT_EQ(Shortened("short", 5), "short");
     EXPECT_EQ(Shortened("short", 1), "\xE2\x80\xA6");
 }
@@ -123,34 +124,34 @@ TEST(RunPageModel, AnEventFileIsReadLineByLineAndBadLinesAreNamed) {
     EXPECT_EQ(second.time, "");
     EXPECT_EQ(second.event.scope, -1);
     EXPECT_EQ(second.event.attributes.at("a.tab.name"), "bad\xEF\xBF\xBDtab");
-    EXPECT_EQ(contents.problems, (std::vector<std::string>{"line 3: not a JSON object",
-                                                           "line 4: no \"event\" object",
-                                                           "line 6: not a JSON object"}));
+    EXPECT_EQ(contents.problems,
+              (std::vector<std::string>{"line 3: not a JSON object", "line 4: no \"event\" object",
+                                        "line 6: not a JSON object"}));
 }
 
 TEST(RunPageModel, EveryEventHasOnePlaceOnTheTimeline) {
     const std::string cdn = "https://cdn.example/a.kpx";
     std::vector<TimedEvent> events = {
-        Event("wp.tab", {{"a.tab.name", "before any page"}}),                                    // 0
-        Page("destroy", "Opened before the file began"),                                        // 1
-        Event("wp.setup.installation.begin", {}),                                                // 2
-        Page("init", "Outer"),                                                                   // 3
-        Page("init", "Inner"),                                                                   // 4
-        Event("wp.button", {{"a.button.caption", "Next"}}),                                      // 5
-        Page("destroy", "Inner"),                                                                // 6
-        Event("wp.warning", {{"a.warning.message", "!"}}),                                       // 7
-        Download("begin", cdn),                                                                  // 8
-        Download("error", cdn),                                                                  // 9
-        Download("begin", cdn),                                                                  // 10
-        Download("pause", cdn),                                                                  // 11
-        Download("begin", "https://never.example/b.kpx"),                                        // 12
-        Install("error", "No Begin"),                                                            // 13
-        Install("begin", "Studio Pro"),                                                          // 14
-        Install("cancel", "Studio Pro"),                                                         // 15
-        Event("wp.custom", {{"a.custom.name", "x"}}),                                            // 16
-        Event("wp.setup", {{"a.setup.result", "failed"}}),                                       // 17
-        Event("wp.product", {{"a.product.name", "studio pro"}}),                                 // 18
-        Event("wp.solution.over.error", {}),                                                     // 19
+        Event("wp.tab", {{"a.tab.name", "before any page"}}),     // 0
+        Page("destroy", "Opened before the file began"),          // 1
+        Event("wp.setup.installation.begin", {}),                 // 2
+        Page("init", "Outer"),                                    // 3
+        Page("init", "Inner"),                                    // 4
+        Event("wp.button", {{"a.button.caption", "Next"}}),       // 5
+        Page("destroy", "Inner"),                                 // 6
+        Event("wp.warning", {{"a.warning.message", "!"}}),        // 7
+        Download("begin", cdn),                                   // 8
+        Download("error", cdn),                                   // 9
+        Download("begin", cdn),                                   // 10
+        Download("pause", cdn),                                   // 11
+        Download("begin", "https://never.example/b.kpx"),         // 12
+        Install("error", "No Begin"),                             // 13
+        Install("begin", "Studio Pro"),                           // 14
+        Install("cancel", "Studio Pro"),                          // 15
+        Event("wp.custom", {{"a.custom.name", "x"}}),             // 16
+        Event("wp.setup", {{"a.setup.result", "failed"}}),        // 17
+        Event("wp.product", {{"a.product.name", "studio pro"}}),  // 18
+        Event("wp.solution.over.error", {}),                      // 19
     };
     const RunTimeline timeline = BuildTimeline(events);
 
@@ -169,17 +170,27 @@ TEST(RunPageModel, EveryEventHasOnePlaceOnTheTimeline) {
         std::vector<std::size_t> marks;
     };
     const std::vector<Expected> expected = {
-        {LaneKind::Page, "Opened before the file began", {std::nullopt, 1, std::nullopt}, {Outcome::Done}, {}},
+        {LaneKind::Page,
+         "Opened before the file began",
+         {std::nullopt, 1, std::nullopt},
+         {Outcome::Done},
+         {}},
         // Outer never closes; the warning after Inner closed is Outer's.
         {LaneKind::Page, "Outer", {3, std::nullopt, std::nullopt}, {Outcome::Unfinished}, {7}},
         {LaneKind::Page, "Inner", {4, 6, std::nullopt}, {Outcome::Done}, {5}},
         {LaneKind::OutsidePages, "", {}, {}, {0}},
         // The first attempt failed at its error when the second began; the
         // second was still running when the events stopped.
-        {LaneKind::Download, cdn, {8, std::nullopt, 9, 10, std::nullopt, std::nullopt},
-         {Outcome::Failed, Outcome::Unfinished}, {9, 11}},
-        {LaneKind::Download, "https://never.example/b.kpx", {12, std::nullopt, std::nullopt},
-         {Outcome::Unfinished}, {}},
+        {LaneKind::Download,
+         cdn,
+         {8, std::nullopt, 9, 10, std::nullopt, std::nullopt},
+         {Outcome::Failed, Outcome::Unfinished},
+         {9, 11}},
+        {LaneKind::Download,
+         "https://never.example/b.kpx",
+         {12, std::nullopt, std::nullopt},
+         {Outcome::Unfinished},
+         {}},
         {LaneKind::Install, "No Begin", {std::nullopt, 13, std::nullopt}, {Outcome::Failed}, {}},
         {LaneKind::Install, "Studio Pro", {14, 15, std::nullopt}, {Outcome::Cancelled}, {}},
         {LaneKind::Other, "", {}, {}, {16}},

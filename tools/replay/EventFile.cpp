@@ -47,7 +47,8 @@ EventFileContents ReadEventFile(const std::string& bytes) {
         }
         TimedEvent timed;
         const auto session = line.find("session_id");
-        if (session != line.end() && session->is_string()) timed.event.sessionId = session->get<std::string>();
+        if (session != line.end() && session->is_string())
+            timed.event.sessionId = session->get<std::string>();
         const auto sequence = line.find("sequence");
         timed.event.sequence = sequence != line.end() && sequence->is_number_integer()
                                    ? sequence->get<long long>()

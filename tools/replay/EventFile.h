@@ -10,8 +10,8 @@
 #include "TimedEvent.h"
 
 struct EventFileContents {
-    std::vector<TimedEvent> events;      // in line order
-    std::vector<std::string> problems;   // "line 7: ...", one for each line left out
+    std::vector<TimedEvent> events;     // in line order
+    std::vector<std::string> problems;  // "line 7: ...", one for each line left out
 };
 
 EventFileContents ReadEventFile(const std::string& bytes);

@@ -36,10 +36,10 @@ long long DaysFromCivil(int year, int month, int day) {
 
 std::optional<long long> UtcMilliseconds(const std::string& text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!ReadNumber(text, 0, 4, year) || text.size() < 20 || text[4] != '-' || !ReadNumber(text, 5, 2, month) ||
-        text[7] != '-' || !ReadNumber(text, 8, 2, day) || text[10] != 'T' || !ReadNumber(text, 11, 2, hour) ||
-        text[13] != ':' || !ReadNumber(text, 14, 2, minute) || text[16] != ':' ||
-        !ReadNumber(text, 17, 2, second)) {
+    if (!ReadNumber(text, 0, 4, year) || text.size() < 20 || text[4] != '-' ||
+        !ReadNumber(text, 5, 2, month) || text[7] != '-' || !ReadNumber(text, 8, 2, day) || text[10] != 'T' ||
+        !ReadNumber(text, 11, 2, hour) || text[13] != ':' || !ReadNumber(text, 14, 2, minute) ||
+        text[16] != ':' || !ReadNumber(text, 17, 2, second)) {
         return std::nullopt;
     }
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
@@ -60,6 +60,7 @@ std::optional<long long> UtcMilliseconds(const std::string& text) {
         if (at == first) return std::nullopt;
     }
     if (at + 1 != text.size() || text[at] != 'Z') return std::nullopt;
-    const long long seconds = DaysFromCivil(year, month, day) * 86400LL + hour * 3600LL + minute * 60LL + second;
+    const long long seconds =
+        DaysFromCivil(year, month, day) * 86400LL + hour * 3600LL + minute * 60LL + second;
     return seconds * 1000 + milliseconds;
 }

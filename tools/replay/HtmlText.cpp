@@ -61,11 +61,21 @@ std::string HtmlEscaped(const std::string& text) {
     for (char c : valid) {
         const auto unit = static_cast<unsigned char>(c);
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
             default:
                 if ((unit < 0x20 && c != '\t' && c != '\n' && c != '\r') || unit == 0x7F) {
                     escaped += kReplacement;

@@ -41,8 +41,8 @@ Style StyleIndex(const TrackedEvent& event) {
         {"wp.editbox", kEdit},
     };
     static const std::map<std::string, Style> kByEventName = {
-        {"e.download.pause", kPause},       {"e.download.resume", kResume}, {"e.download.error", kError},
-        {"e.download.retry", kRetry},       {"e.download.fallback", kFallback}, {"e.install.error", kError},
+        {"e.download.pause", kPause}, {"e.download.resume", kResume},     {"e.download.error", kError},
+        {"e.download.retry", kRetry}, {"e.download.fallback", kFallback}, {"e.install.error", kError},
     };
     const auto byComponent = kByComponent.find(event.component);
     if (byComponent != kByComponent.end()) return byComponent->second;

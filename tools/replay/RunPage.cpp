@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr double kLabelWidth = 300;              // the lane names left of the axis
+constexpr double kLabelWidth = 300;  // the lane names left of the axis
 constexpr double kFirstEventX = kLabelWidth + 24;
-constexpr double kAxisHeight = 24;               // tick labels on top
+constexpr double kAxisHeight = 24;  // tick labels on top
 constexpr double kBandLabelHeight = 22;
 constexpr double kLaneHeight = 28;
-constexpr double kGroupGap = 10;                 // between pages, downloads, installs, ...
-constexpr double kMinimumBarWidth = 4;           // a bar of one instant stays visible
+constexpr double kGroupGap = 10;        // between pages, downloads, installs, ...
+constexpr double kMinimumBarWidth = 4;  // a bar of one instant stays visible
 constexpr std::size_t kLabelCharacters = 42;
 constexpr std::size_t kProblemsShown = 20;
 
@@ -64,10 +64,14 @@ std::string DurationText(long long ms) {
 
 std::string OutcomeText(Outcome outcome) {
     switch (outcome) {
-        case Outcome::Done: return "done";
-        case Outcome::Failed: return "failed";
-        case Outcome::Cancelled: return "cancelled";
-        case Outcome::Unfinished: return "unfinished";
+        case Outcome::Done:
+            return "done";
+        case Outcome::Failed:
+            return "failed";
+        case Outcome::Cancelled:
+            return "cancelled";
+        case Outcome::Unfinished:
+            return "unfinished";
     }
     return "unfinished";
 }
@@ -104,8 +108,9 @@ public:
         html_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
         // Defence in depth: even a text that escaped its escaping could run
         // nothing and fetch nothing.
-        html_ += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-                 "style-src 'unsafe-inline'\">\n";
+        html_ +=
+            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+            "style-src 'unsafe-inline'\">\n";
         html_ += "<title>Set-up run: " + HtmlEscaped(source_.description) + "</title>\n";
         html_ += "<style>" + std::string(kStyleSheet) + "</style>\n</head>\n<body>\n";
         Header();
@@ -122,8 +127,8 @@ public:
 
 private:
     void Header() {
-        html_ += "<h1>Set-up run</h1>\n<p class=\"summary\">" + HtmlEscaped(source_.description) + " &middot; " +
-                 std::to_string(timeline_.events.size()) + " events";
+        html_ += "<h1>Set-up run</h1>\n<p class=\"summary\">" + HtmlEscaped(source_.description) +
+                 " &middot; " + std::to_string(timeline_.events.size()) + " events";
         std::vector<std::string> sessions;
         for (const TimedEvent& timed : timeline_.events) {
             if (std::find(sessions.begin(), sessions.end(), timed.event.sessionId) == sessions.end())
@@ -155,15 +160,16 @@ private:
         double y = kAxisHeight + kBandLabelHeight + 4;
         for (std::size_t i = 0; i < timeline_.lanes.size(); ++i) {
             if (i > 0 && timeline_.lanes[i].kind != timeline_.lanes[i - 1].kind) y += kGroupGap;
-            lanes += Lane(timeline_.lanes[i], y);
+            lanes += LaneRow(timeline_.lanes[i], y);
             y += kLaneHeight;
         }
         const double height = y + 8;
         const double width = axis_.End() + 24;
         html_ += "<p class=\"hint\">Hover over a band, a span, a bar or a mark to see its events.</p>\n";
-        html_ += "<div class=\"scroll\">\n<svg class=\"timeline\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                 Number(width) + "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(width) + " " +
-                 Number(height) + "\" role=\"img\" aria-label=\"The run's events on one time axis\">\n";
+        html_ +=
+            "<div class=\"scroll\">\n<svg class=\"timeline\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+            Number(width) + "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " + Number(width) + " " +
+            Number(height) + "\" role=\"img\" aria-label=\"The run's events on one time axis\">\n";
         Bands(height);
         Axis(height);
         html_ += lanes;
@@ -210,8 +216,8 @@ private:
     void Axis(double height) {
         html_ += "<g class=\"axis\">";
         for (const TimeAxis::Tick& tick : axis_.Ticks()) {
-            html_ += "<line class=\"tick\" x1=\"" + Number(tick.x) + "\" x2=\"" + Number(tick.x) + "\" y1=\"" +
-                     Number(kAxisHeight - 6) + "\" y2=\"" + Number(height) + "\"/><text x=\"" +
+            html_ += "<line class=\"tick\" x1=\"" + Number(tick.x) + "\" x2=\"" + Number(tick.x) +
+                     "\" y1=\"" + Number(kAxisHeight - 6) + "\" y2=\"" + Number(height) + "\"/><text x=\"" +
                      Number(tick.x + 3) + "\" y=\"14\">" + HtmlEscaped(tick.label) + "</text>";
         }
         // The waypoints are tables below; where they were sent still tells
@@ -228,11 +234,16 @@ private:
     // What the lane is called before its label, if it has one.
     static std::string LaneKindText(LaneKind kind) {
         switch (kind) {
-            case LaneKind::Page: return "page ";
-            case LaneKind::OutsidePages: return "outside any page";
-            case LaneKind::Download: return "download ";
-            case LaneKind::Install: return "install ";
-            case LaneKind::Other: return "other events";
+            case LaneKind::Page:
+                return "page ";
+            case LaneKind::OutsidePages:
+                return "outside any page";
+            case LaneKind::Download:
+                return "download ";
+            case LaneKind::Install:
+                return "install ";
+            case LaneKind::Other:
+                return "other events";
         }
         return "";
     }
@@ -240,16 +251,21 @@ private:
 
     static std::string KindName(LaneKind kind) {
         switch (kind) {
-            case LaneKind::Page: return "page";
-            case LaneKind::OutsidePages: return "outside-pages";
-            case LaneKind::Download: return "download";
-            case LaneKind::Install: return "install";
-            case LaneKind::Other: return "other";
+            case LaneKind::Page:
+                return "page";
+            case LaneKind::OutsidePages:
+                return "outside-pages";
+            case LaneKind::Download:
+                return "download";
+            case LaneKind::Install:
+                return "install";
+            case LaneKind::Other:
+                return "other";
         }
         return "other";
     }
 
-    std::string Lane(const ::Lane& lane, double top) const {
+    std::string LaneRow(const Lane& lane, double top) const {
         const double middle = top + kLaneHeight / 2;
         const std::string kindText = LaneKindText(lane.kind);
         const std::string name = kindText + (HasLabel(lane.kind) ? lane.label : "");
@@ -276,23 +292,26 @@ private:
     std::string Mark(std::size_t index, double middle) const {
         const TrackedEvent& event = timeline_.events[index].event;
         const MarkStyle& style = StyleOf(event);
-        return "<g class=\"mark " + style.cssClass + "\" data-event=\"" + Position(index) + "\" data-kind=\"" +
-               HtmlEscaped(event.component) + "\" transform=\"translate(" + Number(axis_.X(index)) + " " +
-               Number(middle) + ")\">" + Title(Describe(timeline_, index)) + style.shape + "</g>";
+        return "<g class=\"mark " + style.cssClass + "\" data-event=\"" + Position(index) +
+               "\" data-kind=\"" + HtmlEscaped(event.component) + "\" transform=\"translate(" +
+               Number(axis_.X(index)) + " " + Number(middle) + ")\">" + Title(Describe(timeline_, index)) +
+               style.shape + "</g>";
     }
 
     void Legend() {
         html_ += "<div class=\"legend\">";
         for (const MarkStyle& style : AllMarkStyles()) {
             html_ += "<span><svg width=\"16\" height=\"16\" viewBox=\"-8 -8 16 16\"><g class=\"key " +
-                     style.cssClass + "\">" + style.shape + "</g></svg>" + HtmlEscaped(style.legend) + "</span>";
+                     style.cssClass + "\">" + style.shape + "</g></svg>" + HtmlEscaped(style.legend) +
+                     "</span>";
         }
         const char* const kBars[][2] = {{"download done", "#4c8bd6"}, {"install done", "#3f9c5a"},
                                         {"failed", "#d62828"},        {"cancelled", "#9aa5b1"},
                                         {"unfinished", "#f0b429"},    {"page open", "#bcccdc"}};
         for (const auto& bar : kBars) {
-            html_ += std::string("<span><svg width=\"22\" height=\"12\"><rect width=\"22\" height=\"12\" rx=\"3\" "
-                                 "fill=\"") +
+            html_ += std::string(
+                         "<span><svg width=\"22\" height=\"12\"><rect width=\"22\" height=\"12\" rx=\"3\" "
+                         "fill=\"") +
                      bar[1] + "\"/></svg>" + bar[0] + "</span>";
         }
         html_ += "</div>\n";

@@ -13,8 +13,8 @@
 #include "RunTimeline.h"
 
 struct PageSource {
-    std::string description;              // where the events came from, e.g. the scenario's path
-    std::vector<std::string> problems;    // lines of the event file that were left out
+    std::string description;            // where the events came from, e.g. the scenario's path
+    std::vector<std::string> problems;  // lines of the event file that were left out
 };
 
 std::string RenderRunPage(const RunTimeline& timeline, const PageSource& source);

@@ -89,9 +89,9 @@ int ViewEventFile(const std::wstring& eventFile, const std::wstring& page) {
         return 1;
     }
     const std::size_t count = contents.events.size();
-    const std::string html = RenderRunPage(BuildTimeline(std::move(contents.events)),
-                                           {std::filesystem::path(eventFile).filename().u8string(),
-                                            contents.problems});
+    const std::string html =
+        RenderRunPage(BuildTimeline(std::move(contents.events)),
+                      {std::filesystem::path(eventFile).filename().u8string(), contents.problems});
     std::string why;
     if (!WritePage(page, html, why)) {
         Say(stderr, "vktreplay: " + why);

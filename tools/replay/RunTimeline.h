@@ -47,8 +47,8 @@ struct Lane {
 struct RunTimeline {
     std::vector<TimedEvent> events;
     std::vector<Band> bands;
-    std::vector<Lane> lanes;               // pages, outside pages, downloads, installs, other
-    std::vector<std::size_t> waypoints;    // sent at Destroy: setup, products, solution over error
+    std::vector<Lane> lanes;             // pages, outside pages, downloads, installs, other
+    std::vector<std::size_t> waypoints;  // sent at Destroy: setup, products, solution over error
 };
 
 RunTimeline BuildTimeline(std::vector<TimedEvent> events);

@@ -11,10 +11,12 @@ std::string TickLabel(long long ms) {
     if (ms < 1000) return "+" + std::to_string(ms) + " ms";
     if (ms < 120000) {
         const long long tenths = ms / 100;
-        return "+" + std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+        return "+" + std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
+               " s";
     }
     const long long seconds = ms / 1000;
-    return "+" + std::to_string(seconds / 60) + " min" + (seconds % 60 ? " " + std::to_string(seconds % 60) + " s" : "");
+    return "+" + std::to_string(seconds / 60) + " min" +
+           (seconds % 60 ? " " + std::to_string(seconds % 60) + " s" : "");
 }
 
 // A step of 1, 2 or 5 times a power of ten that cuts the duration into at

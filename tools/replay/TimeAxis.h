@@ -12,9 +12,9 @@
 
 class TimeAxis {
 public:
-    static constexpr double kMinimumGap = 14.0;    // pixels between neighbouring events
-    static constexpr double kTimeWidth = 900.0;    // pixels the run's duration spans before spreading
-    static constexpr double kTickSpacing = 64.0;   // least distance between two labelled ticks
+    static constexpr double kMinimumGap = 14.0;   // pixels between neighbouring events
+    static constexpr double kTimeWidth = 900.0;   // pixels the run's duration spans before spreading
+    static constexpr double kTickSpacing = 64.0;  // least distance between two labelled ticks
 
     struct Tick {
         double x = 0;
@@ -38,7 +38,7 @@ private:
     double XOfTime(long long ms) const;
 
     double left_;
-    double scale_ = 0;             // pixels per millisecond
+    double scale_ = 0;              // pixels per millisecond
     std::vector<long long> times_;  // per event, from the first readable time, never decreasing
     std::vector<double> x_;
     std::string startText_;

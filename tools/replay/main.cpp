@@ -98,7 +98,8 @@ std::optional<Options> ParseOptions(std::string& why) {
             if (i + 1 == args.size() || args[i + 1].empty()) return Refuse(why, "--out needs a folder");
             options.out = args[++i];
         } else if (arg == L"--html" || arg == L"--view") {
-            if (i + 1 == args.size() || args[i + 1].empty()) return Refuse(why, Utf8FromWide(arg) + " needs a file");
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return Refuse(why, Utf8FromWide(arg) + " needs a file");
             (arg == L"--html" ? options.html : options.view) = FullPath(args[++i]);
         } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             return Refuse(why, "");

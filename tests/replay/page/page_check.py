@@ -25,7 +25,7 @@ import sys
 import tempfile
 import zlib
 
-WINDOW = (1600, 1000)
+WINDOW_HEIGHT = 1000
 BROWSER_TIMEOUT = 90  # seconds for one Chromium run
 TOOL_TIMEOUT = 120    # seconds for one vktreplay run
 
@@ -72,9 +72,9 @@ def dump_dom(page, scratch):
     return run_browser(page, scratch, ["--dump-dom"])
 
 
-def screenshot(page, scratch):
+def screenshot(page, scratch, window):
     png = scratch / "page.png"
-    run_browser(page, scratch, ["--screenshot=" + str(png), "--window-size=%d,%d" % WINDOW])
+    run_browser(page, scratch, ["--screenshot=" + str(png), "--window-size=%d,%d" % window])
     if not png.is_file():
         raise CheckFailed("chromium wrote no screenshot")
     return png.read_bytes()
@@ -346,10 +346,10 @@ def png_pixels(data):
     return width, height, channels, rows
 
 
-def check_screenshot(data, failures):
+def check_screenshot(data, window, failures):
     width, height, channels, rows = png_pixels(data)
-    if (width, height) != WINDOW:
-        failures.append("the screenshot is %dx%d, not %dx%d" % (width, height, *WINDOW))
+    if (width, height) != window:
+        failures.append("the screenshot is %dx%d, not %dx%d" % (width, height, *window))
     counts = {}
     for row in rows:
         for i in range(0, len(row), channels):
@@ -379,8 +379,14 @@ def full_setup(build, scratch, failures):
     events = read_event_file(run)
     check_expectations_match_events(events, failures)
     check_markup(Dom(page.read_text(encoding="utf-8")), "file", failures)
-    check_full_setup_dom(Dom(dump_dom(page, scratch)), events, failures)
-    check_screenshot(screenshot(page, scratch), failures)
+    dom = Dom(dump_dom(page, scratch))
+    check_full_setup_dom(dom, events, failures)
+    # The window holds the whole time line, however the run's times spread it.
+    timeline = next((e for e in dom.elements if e.tag == "svg" and "timeline" in e.classes()), None)
+    if timeline is None:
+        raise CheckFailed("the page has no time line")
+    window = (max(1600, int(float(timeline.attrs["width"])) + 100), WINDOW_HEIGHT)
+    check_screenshot(screenshot(page, scratch, window), window, failures)
 
 
 # --- hostile texts -----------------------------------------------------------

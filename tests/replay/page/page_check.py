@@ -39,11 +39,20 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
+def run_captured(command, scratch, name, timeout):
+    """Exit code, stdout and stderr of a command. The output goes through
+    files, not pipes: a Wine server or browser helper that outlives the
+    command keeps its handles open, and a pipe would then never end."""
+    out, err = scratch / (name + ".out"), scratch / (name + ".err")
+    with open(out, "wb") as out_file, open(err, "wb") as err_file:
+        code = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out_file, stderr=err_file,
+                              timeout=timeout, cwd=scratch).returncode
+    return code, out.read_bytes().decode("utf-8"), err.read_bytes().decode("utf-8", "replace")
+
+
 def run_tool(build, args, scratch):
     command = [str(build / "wine-run"), str(build / "bin" / "vktreplay.exe")] + args
-    result = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=TOOL_TIMEOUT,
-                            cwd=scratch)
-    return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+    return run_captured(command, scratch, "vktreplay", TOOL_TIMEOUT)
 
 
 def browser():
@@ -54,16 +63,14 @@ def browser():
 
 
 def run_browser(page, scratch, extra):
+    run = len(list(scratch.glob("browser-*.out")))
     command = [browser(), "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
                "--disable-extensions", "--disable-background-networking", "--hide-scrollbars",
-               "--user-data-dir=" + str(scratch / ("browser-profile-%d" % len(list(scratch.glob("browser-profile-*")))))
-               ] + extra + [page.as_uri()]
-    with open(scratch / "browser.log", "ab") as log:
-        result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log,
-                                timeout=BROWSER_TIMEOUT)
-    if result.returncode != 0:
-        raise CheckFailed("chromium exited with %d (see %s)" % (result.returncode, scratch / "browser.log"))
-    return result.stdout.decode("utf-8")
+               "--user-data-dir=" + str(scratch / ("browser-profile-%d" % run))] + extra + [page.as_uri()]
+    code, out, _ = run_captured(command, scratch, "browser-%d" % run, BROWSER_TIMEOUT)
+    if code != 0:
+        raise CheckFailed("chromium exited with %d (see %s)" % (code, scratch / ("browser-%d.err" % run)))
+    return out
 
 
 def dump_dom(page, scratch):

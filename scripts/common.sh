@@ -5,7 +5,7 @@ VKT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VKT_BUILD=${VKT_BUILD:-$VKT_ROOT/build}
 
 vkt_packages=(g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 cmake make googletest
-              nlohmann-json3-dev catch2 nsis chromium)
+              nlohmann-json3-dev catch2 nsis chromium python3)
 
 vkt_install_missing() {
     local missing=()

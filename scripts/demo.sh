@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the library and vktreplay.exe, and replays
 # the complete example run through the real DLLs: the events the SDK received,
-# then the diagnostic log. Another scenario can be given as the argument.
-# The demo runs the shipping build (no runtime checks), in a folder of its own
-# so that it does not rebuild the tests' checked build.
+# then the diagnostic log, and draws the run as an HTML page. Another scenario
+# can be given as the argument. The demo runs the shipping build (no runtime
+# checks), in a folder of its own so that it does not rebuild the tests'
+# checked build.
 VKT_BUILD=${VKT_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-shipping}
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 scenario=$(realpath "${1:-$VKT_ROOT/examples/full-setup.json}")
@@ -14,7 +15,9 @@ trap vkt_stop_wine EXIT
 
 # The run folder is reused by every demo: vktreplay empties its own earlier run.
 run="$VKT_BUILD/demo-run"
-"$VKT_BUILD/wine-run" "$VKT_BUILD/bin/vktreplay.exe" --out "$(winepath -w "$run")" "$(winepath -w "$scenario")"
+page="$VKT_BUILD/demo-run.html"
+"$VKT_BUILD/wine-run" "$VKT_BUILD/bin/vktreplay.exe" --out "$(winepath -w "$run")" \
+    --html "$(winepath -w "$page")" "$(winepath -w "$scenario")"
 
 echo
 log="$run/temp/Setup_VKT.log"
@@ -25,3 +28,6 @@ if [ -f "$log" ]; then
 else
     echo "No diagnostic log: the scenario did not enable it."
 fi
+
+echo
+echo "Page of the run: $page (open it in a browser)"

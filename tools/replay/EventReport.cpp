@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "EventBody.h"
 #include "VktSDKTesting.h"
 
 namespace {
@@ -34,35 +35,13 @@ std::string Quoted(const std::string& text) {
     return quoted + "\"";
 }
 
-// Attribute values that are not texts (the SDK's facets hold only texts, but
-// a JSON value may be anything) are shown as their JSON.
-std::string AsText(const Json& value) {
-    return value.is_string() ? value.get<std::string>()
-                             : value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 TrackedEvent FromTrackEvent(const sdktest::Call& call, std::map<std::string, long long>& nextSequence) {
     TrackedEvent event;
     event.sessionId = call.args.empty() ? "" : call.args[0];
     long long& next = nextSequence[event.sessionId];
     if (next == 0) next = 1;
     event.sequence = next++;
-    const Json body = call.args.size() > 1 ? Json::parse(call.args[1], nullptr, false) : Json();
-    if (!body.is_object()) return event;
-    event.type = body.value("type", -1);
-    event.scope = body.value("scope", -1);
-    const auto facets = body.find("facets");
-    if (facets == body.end() || !facets->is_object()) return event;
-    const auto component = facets->find("component");
-    if (component == facets->end() || !component->is_object()) return event;
-    event.hasComponent = true;
-    event.component = AsText(component->value("name", Json("")));
-    const auto attributes = component->find("attributes");
-    if (attributes != component->end() && attributes->is_object()) {
-        for (const auto& [key, value] : attributes->items()) event.attributes[key] = AsText(value);
-    }
-    const auto name = event.attributes.find("a.event.name");
-    if (name != event.attributes.end()) event.eventName = name->second;
+    if (call.args.size() > 1) ReadEventBody(Json::parse(call.args[1], nullptr, false), event);
     return event;
 }
 

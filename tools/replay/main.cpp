@@ -4,7 +4,8 @@
 // Exit codes: 0 the run was made; 1 the scenario is unreadable or wrong (no
 // call made); 2 bad command line; 3 the run could not start (a DLL or export
 // missing, the run folder unusable; no call made); 4 a call raised an
-// exception or crashed (later calls not made).
+// exception or crashed (later calls not made); 5 the page (--html) could not
+// be written.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -26,6 +27,7 @@
 #include "FunctionTable.h"
 #include "LibraryLoader.h"
 #include "RunFolder.h"
+#include "RunPageCommand.h"
 #include "Scenario.h"
 #include "TextConversion.h"
 #include "VktSDKTesting.h"
@@ -38,7 +40,8 @@ constexpr int kStartError = 3;
 constexpr int kCallFailed = 4;
 
 const char kUsage[] =
-    "usage: vktreplay [--json] [--out FOLDER] [--real-appdata] SCENARIO.json\n"
+    "usage: vktreplay [--json] [--out FOLDER] [--real-appdata] [--html FILE] SCENARIO.json\n"
+    "       vktreplay --view EVENTS.jsonl --html FILE\n"
     "       vktreplay --list\n"
     "Replays the calls of SCENARIO.json through VKTUtil.dll (beside this program) and prints\n"
     "the events the SDK received, then the paths of the diagnostic log and the SDK's event file.\n"
@@ -46,6 +49,8 @@ const char kUsage[] =
     "  --out FOLDER    run in FOLDER (empty, or made by an earlier run) instead of a fresh\n"
     "                  folder under the temporary folder\n"
     "  --real-appdata  go on when the application-data folder cannot be redirected into the run\n"
+    "  --html FILE     also draw the run as one self-contained HTML page in FILE\n"
+    "  --view EVENTS   draw the page of an SDK event file (any run's) instead of replaying\n"
     "  --list          list the functions a scenario can call and check them against VKTUtil.dll\n";
 
 struct Options {
@@ -54,6 +59,8 @@ struct Options {
     bool realAppData = false;
     std::wstring out;
     std::wstring scenario;
+    std::wstring html;  // full paths
+    std::wstring view;
 };
 
 // Texts from the scenario may hold invalid UTF-8 (a parse error quotes the bad
@@ -90,6 +97,10 @@ std::optional<Options> ParseOptions(std::string& why) {
         } else if (arg == L"--out") {
             if (i + 1 == args.size() || args[i + 1].empty()) return Refuse(why, "--out needs a folder");
             options.out = args[++i];
+        } else if (arg == L"--html" || arg == L"--view") {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return Refuse(why, Utf8FromWide(arg) + " needs a file");
+            (arg == L"--html" ? options.html : options.view) = FullPath(args[++i]);
         } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             return Refuse(why, "");
         } else if (arg.size() > 1 && arg[0] == L'-' && arg[1] == L'-') {
@@ -101,7 +112,14 @@ std::optional<Options> ParseOptions(std::string& why) {
             haveScenario = true;
         }
     }
+    if (!options.view.empty()) {
+        if (options.html.empty()) return Refuse(why, "--view needs --html FILE");
+        if (haveScenario || options.list || options.json || options.realAppData || !options.out.empty())
+            return Refuse(why, "--view takes only --html");
+        return options;
+    }
     if (!options.list && !haveScenario) return Refuse(why, "no scenario file given");
+    if (options.list && !options.html.empty()) return Refuse(why, "--html goes with a scenario or --view");
     return options;
 }
 
@@ -234,6 +252,15 @@ int Replay(const Options& options) {
                   std::to_string(scenario->calls.size()) + " calls from " + shownPath);
     Say(info, "");
     PrintReport(options, run, outcome);
+    if (!options.html.empty()) {
+        std::string pageWhy;
+        if (!WriteReplayPage(ReadSdkRecord(), shownPath, options.html, pageWhy)) {
+            Fail(pageWhy, kPageNotWritten);
+            if (!outcome.failed) return kPageNotWritten;
+        } else {
+            Say(info, "Page: " + Utf8FromWide(options.html));
+        }
+    }
     if (outcome.failed) return Fail(outcome.failure + "; the calls after it were not made", kCallFailed);
     return 0;
 }
@@ -253,5 +280,6 @@ int main() {
         std::fputs(kUsage, why.empty() ? stdout : stderr);
         return why.empty() ? 0 : kUsageError;
     }
+    if (!options->view.empty()) return ViewEventFile(options->view, options->html);
     return options->list ? ListFunctions() : Replay(*options);
 }

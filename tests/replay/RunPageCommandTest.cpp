@@ -1,0 +1,78 @@
+// vktreplay's page commands as a person runs them: --html after a replay and
+// --view of an event file, with the problems of their command line and files.
+// What the page shows is checked in a browser (page/page_check.py).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ReplayProcess.h"
+#include "ScratchEnvironment.h"
+
+namespace {
+
+const char kOneEvent[] =
+    R"({"session_id":"s","sequence":1,"time":"2026-12-22T14:41:04.123Z","event":{"type":9,"scope":35,)"
+    R"("facets":{"component":{"name":"wp.tab","attributes":{"a.tab.name":"Products"}}}}})"
+    "\n";
+
+TEST(ReplayPage, ViewDrawsAnEventFileAndNamesTheLinesLeftOut) {
+    ScratchEnvironment env;
+    const std::wstring events = env.WriteFile(L"run.events.jsonl", std::string(kOneEvent) + "garbage\n");
+    const std::wstring page = env.Root() + L"\\page.html";
+    const ReplayRun run = RunProgram(ReplayExe(), {L"--view", events, L"--html", page}, env.Root());
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(run.out, "Read 1 events from " + Utf8(events) + "\nPage: " + Utf8(page) + "\n");
+    EXPECT_EQ(run.err, "vktreplay: " + Utf8(events) + ": line 2: not a JSON object (left out)\n");
+    const std::string html = ReadFileBytes(page);
+    EXPECT_NE(html.find("data-kind=\"wp.tab\""), std::string::npos);
+    EXPECT_NE(html.find("left out: line 2: not a JSON object"), std::string::npos);
+}
+
+TEST(ReplayPage, ReplayWritesThePageBesideTheTable) {
+    ScratchEnvironment env;
+    // A relative page path is the caller's, although the run moves the
+    // current directory into the run folder.
+    const std::wstring scenario =
+        env.WriteFile(L"s.json", R"([{"call": "Initialize", "whitelistPath": "none.xml", "enableLog": false},
+                       {"call": "wpPageInit", "pageName": "Welcome"}, {"call": "Destroy"}])");
+    const ReplayRun run = RunProgram(
+        ReplayExe(), {L"--out", env.Root() + L"\\run", L"--html", L"page.html", scenario}, env.Root());
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    const std::wstring page = env.WorkFolder() + L"\\page.html";
+    EXPECT_NE(run.out.find("Events tracked (2):"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nPage: " + Utf8(page) + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(ReadFileBytes(page).find("data-page=\"Welcome\""), std::string::npos);
+}
+
+TEST(ReplayPage, CommandLineAndFileProblems) {
+    ScratchEnvironment env;
+    const std::wstring events = env.WriteFile(L"run.events.jsonl", kOneEvent);
+    const std::wstring garbage = env.WriteFile(L"garbage.jsonl", "not\nevents\n");
+    const std::wstring unwritable = env.Root() + L"\\no such folder\\page.html";
+    const struct {
+        std::vector<std::wstring> args;
+        unsigned long exitCode;
+        std::string message;
+    } cases[] = {
+        {{L"--html"}, 2, "--html needs a file"},
+        {{L"--view", events}, 2, "--view needs --html FILE"},
+        {{L"--view", events, L"--html", L"p.html", L"s.json"}, 2, "--view takes only --html"},
+        {{L"--view", events, L"--html", L"p.html", L"--json"}, 2, "--view takes only --html"},
+        {{L"--list", L"--html", L"p.html"}, 2, "--html goes with a scenario or --view"},
+        {{L"--view", env.Root() + L"\\missing.jsonl", L"--html", L"p.html"},
+         1,
+         "cannot read the event file " + Utf8(env.Root()) + "\\missing.jsonl"},
+        {{L"--view", garbage, L"--html", L"p.html"}, 1, "holds no event; no page was written"},
+        {{L"--view", events, L"--html", unwritable}, 5, "cannot write the page " + Utf8(unwritable)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ReplayRun run = RunProgram(ReplayExe(), c.args, env.Root());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(FileExists(env.WorkFolder() + L"\\p.html"));
+}
+
+}  // namespace

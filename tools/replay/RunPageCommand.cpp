@@ -1,0 +1,103 @@
+#include "RunPageCommand.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <utility>
+
+#include "EventFile.h"
+#include "RunPage.h"
+#include "RunTimeline.h"
+#include "TextConversion.h"
+#include "VktSDKTesting.h"
+
+namespace {
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WritePage(const std::wstring& path, const std::string& html, std::string& why) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    if (out) out.write(html.data(), static_cast<std::streamsize>(html.size()));
+    if (out) out.close();
+    if (!out) {
+        why = "cannot write the page " + Utf8FromWide(path);
+        return false;
+    }
+    return true;
+}
+
+// Texts on stdout and stderr stay valid UTF-8 whatever the file held.
+void Say(std::FILE* out, const std::string& text) {
+    std::fprintf(out, "%s\n", Utf8FromWide(WideFromUtf8(text)).c_str());
+}
+
+}  // namespace
+
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return full;
+}
+
+bool WriteReplayPage(const SdkRecord& record, const std::string& description, const std::wstring& page,
+                     std::string& why) {
+    namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
+    // The journal has the order and the events; the event files add the time
+    // of each, by session and sequence number.
+    std::map<std::pair<std::string, long long>, std::string> times;
+    for (const std::string& id : record.sessionIds) {
+        std::string bytes;
+        if (!ReadWholeFile(sdktest::EventFilePath(id), bytes)) continue;
+        for (const TimedEvent& timed : ReadEventFile(bytes).events) {
+            times[{id, timed.event.sequence}] = timed.time;
+        }
+    }
+    std::vector<TimedEvent> events;
+    for (const TrackedEvent& event : record.events) {
+        const auto time = times.find({event.sessionId, event.sequence});
+        events.push_back({event, time == times.end() ? std::string() : time->second});
+    }
+    return WritePage(page, RenderRunPage(BuildTimeline(std::move(events)), {description, {}}), why);
+}
+
+int ViewEventFile(const std::wstring& eventFile, const std::wstring& page) {
+    const std::string shown = Utf8FromWide(eventFile);
+    std::string bytes;
+    if (!ReadWholeFile(eventFile, bytes)) {
+        Say(stderr, "vktreplay: cannot read the event file " + shown);
+        return 1;
+    }
+    EventFileContents contents = ReadEventFile(bytes);
+    for (const std::string& problem : contents.problems) {
+        Say(stderr, "vktreplay: " + shown + ": " + problem + " (left out)");
+    }
+    if (contents.events.empty() && !contents.problems.empty()) {
+        Say(stderr, "vktreplay: " + shown + " holds no event; no page was written");
+        return 1;
+    }
+    const std::size_t count = contents.events.size();
+    const std::string html =
+        RenderRunPage(BuildTimeline(std::move(contents.events)),
+                      {std::filesystem::path(eventFile).filename().u8string(), contents.problems});
+    std::string why;
+    if (!WritePage(page, html, why)) {
+        Say(stderr, "vktreplay: " + why);
+        return kPageNotWritten;
+    }
+    Say(stdout, "Read " + std::to_string(count) + " events from " + shown);
+    Say(stdout, "Page: " + Utf8FromWide(page));
+    return 0;
+}

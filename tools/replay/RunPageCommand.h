@@ -1,0 +1,24 @@
+// The page commands of vktreplay: --html FILE after a replay, and
+// --view EVENTS.jsonl --html FILE for an event file of any run.
+#pragma once
+
+#include <string>
+
+#include "EventReport.h"
+
+// Exit code when the page cannot be written.
+constexpr int kPageNotWritten = 5;
+
+// The absolute form of a path given on the command line: the replay changes
+// the current directory before the page is written.
+std::wstring FullPath(const std::wstring& path);
+
+// Draws the replayed run: the events in the order the SDK received them, at
+// the times its event files give them.
+bool WriteReplayPage(const SdkRecord& record, const std::string& description, const std::wstring& page,
+                     std::string& why);
+
+// Draws the events of one event file and says so on stdout; lines that are
+// not events are named on stderr and on the page. Gives the exit code: 0, 1
+// when the file cannot be read or holds lines but no event, kPageNotWritten.
+int ViewEventFile(const std::wstring& eventFile, const std::wstring& page);

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "EventFile.h"
 #include "JsonImpl.h"
 #include "Observer.h"
 #include "SdkFiles.h"
@@ -16,6 +17,8 @@ struct SdkState {
     bool installerMode = false;
     bool initializeLeavesSessionEmpty = false;
     std::map<std::string, long long> nextSequence;  // per session id
+    // Open from a session's first event to its UnInitialize, or to unload.
+    std::map<std::string, vktsdk::EventFile> eventFiles;
 };
 
 SdkState& State() {
@@ -36,15 +39,17 @@ std::string Number(long long value) { return std::to_string(value); }
 }  // namespace
 
 int SetInstallerMode() {
-    vktsdk::Enter("SetInstallerMode", {});
+    vktsdk::Enter("SetInstallerMode", vktsdk::NoArguments);
     State().installerMode = true;
     return 0;
 }
 
 int Initialize(const VKTString& value1, const VKTString& value2, const VKTString& value3, const VKTString& value4,
                const VKTString& value5, VKTString& sessionId) {
-    vktsdk::Enter("Initialize", {value1.c_str(), value2.c_str(), value3.c_str(), value4.c_str(), value5.c_str(),
-                                 sessionId.c_str()});
+    vktsdk::Enter("Initialize", [&] {
+        return vktsdk::CallArguments{value1.c_str(), value2.c_str(), value3.c_str(),
+                                     value4.c_str(), value5.c_str(), sessionId.c_str()};
+    });
     if (State().initializeLeavesSessionEmpty) {
         sessionId.SetString("");
         return 1;
@@ -61,27 +66,37 @@ int Initialize(const VKTString& value1, const VKTString& value2, const VKTString
 
 int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonValue* context) {
     const auto& body = JsonAccess::Get(event);
-    vktsdk::Enter("TrackEvent",
-                  {sessionId.c_str(), vktsdk::Dump(body), context ? vktsdk::Dump(JsonAccess::Get(*context)) : "null"});
+    vktsdk::Enter("TrackEvent", [&] {
+        return vktsdk::CallArguments{sessionId.c_str(), vktsdk::Dump(body),
+                                     context ? vktsdk::Dump(JsonAccess::Get(*context)) : "null"};
+    });
     const std::string id = sessionId.c_str();
     long long& next = State().nextSequence[id];
     if (next == 0) next = 1;
     nlohmann::json stamped = {{"session_id", id}, {"sequence", next++}, {"time", vktsdk::UtcTimestamp()}};
     stamped["event"] = body;
     if (context) stamped["context"] = JsonAccess::Get(*context);
-    const std::wstring folder = vktsdk::EventsFolder();
-    if (folder.empty()) return 2;
-    return vktsdk::AppendToFile(folder + L"\\" + vktsdk::EventFileName(id), vktsdk::Dump(stamped) + "\n") ? 0 : 3;
+    std::string line = vktsdk::Dump(stamped);
+    line += '\n';
+    auto file = State().eventFiles.find(id);
+    if (file == State().eventFiles.end()) file = State().eventFiles.emplace(id, vktsdk::EventFile(id)).first;
+    switch (file->second.Append(line)) {
+        case vktsdk::EventFile::Result::Appended: return 0;
+        case vktsdk::EventFile::Result::NoFolder: return 2;
+        case vktsdk::EventFile::Result::NotWritten: break;
+    }
+    return 3;
 }
 
 int UnInitialize(const VKTString& sessionId) {
-    vktsdk::Enter("UnInitialize", {sessionId.c_str()});
+    vktsdk::Enter("UnInitialize", [&] { return vktsdk::CallArguments{sessionId.c_str()}; });
+    State().eventFiles.erase(sessionId.c_str());
     RecordSession({{"record", "end"}, {"session_id", sessionId.c_str()}});
     return 0;
 }
 
 int GetDeviceID(VKTString& deviceId) {
-    vktsdk::Enter("GetDeviceID", {deviceId.c_str()});
+    vktsdk::Enter("GetDeviceID", [&] { return vktsdk::CallArguments{deviceId.c_str()}; });
     // A stable id per user: made once, then read back from the SDK's folder.
     const std::wstring folder = vktsdk::SdkFolder();
     std::string id;
@@ -101,7 +116,10 @@ int GetDeviceID(VKTString& deviceId) {
 
 int OnCrash(const VKTString& sessionId, unsigned int code, long long address, long long offset,
             const VKTString& details) {
-    vktsdk::Enter("OnCrash", {sessionId.c_str(), Number(code), Number(address), Number(offset), details.c_str()});
+    vktsdk::Enter("OnCrash", [&] {
+        return vktsdk::CallArguments{sessionId.c_str(), Number(code), Number(address), Number(offset),
+                                     details.c_str()};
+    });
     RecordSession({{"record", "crash"},
                    {"session_id", sessionId.c_str()},
                    {"code", code},
@@ -120,6 +138,8 @@ std::wstring DataFolder() { return vktsdk::EventsFolder(); }
 std::wstring EventFilePath(const std::string& sessionId) {
     return vktsdk::EventsFolder() + L"\\" + vktsdk::EventFileName(sessionId);
 }
+
+void CloseEventFiles() { State().eventFiles.clear(); }
 
 void Reset() {
     ClearJournal();

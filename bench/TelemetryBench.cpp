@@ -19,6 +19,7 @@
 #include "Baseline.h"
 #include "BenchEnvironment.h"
 #include "BenchResults.h"
+#include "ProcessMemory.h"
 #include "VktSDKTesting.h"
 
 namespace {
@@ -250,4 +251,22 @@ TEST_CASE("LoadLibraryW + FreeLibrary of VKTUtil.dll", "[load]") {
     };
     AddRow(figure, baseline);
     environment.LoadTelemetry();
+}
+
+TEST_CASE("private bytes over 100,000 immediate events", "[memory]") {
+    BenchEnvironment& environment = BenchEnvironment::Current();
+    const TelemetryExports& dll = environment.Exports();
+    constexpr int kFirst = 1000, kLast = 100000;
+    REQUIRE(dll.Initialize(environment.Whitelist().c_str(), false));
+    MemoryFigure memory;
+    memory.name = "wpPageInit (interface), log off";
+    memory.firstEvents = kFirst;
+    memory.lastEvents = kLast;
+    for (int event = 0; event < kFirst; ++event) dll.wpPageInit(L"Welcome");
+    memory.bytesAfterFirst = PrivateBytes();
+    for (int event = kFirst; event < kLast; ++event) dll.wpPageInit(L"Welcome");
+    memory.bytesAfterLast = PrivateBytes();
+    dll.Destroy();
+    REQUIRE(memory.bytesAfterFirst > 0);
+    AddMemoryFigure(memory);
 }

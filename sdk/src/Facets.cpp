@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "JsonImpl.h"
 #include "Observer.h"
@@ -67,7 +68,12 @@ void Base::RemoveFacetEntries() {
 // --- Component ---------------------------------------------------------------
 
 Component::Component() : Base(nullptr, false) {
-    content_->data = {{"type", ""}, {"name", ""}, {"attributes", nlohmann::json::object()}};
+    // Member by member: nlohmann/json's initializer-list constructor costs
+    // several times as much, and every event makes a component or two.
+    nlohmann::json& data = content_->data;
+    data["type"] = "";
+    data["name"] = "";
+    data["attributes"] = nlohmann::json::object();
 }
 
 Component::Component(const Component& other) : Base(other) {}
@@ -157,8 +163,8 @@ JsonValue Core::Build(const JsonValue& extra) const {
     nlohmann::json event = content_->data;
     nlohmann::json facets = nlohmann::json::object();
     for (const auto& child : content_->children) {
-        const JsonValue built = child.second->Build(extra);
-        facets[child.first] = JsonAccess::Get(built);
+        JsonValue built = child.second->Build(extra);
+        facets[child.first] = std::move(JsonAccess::Get(built));
     }
     event["facets"] = std::move(facets);
     const auto& context = JsonAccess::Get(extra);

@@ -36,6 +36,30 @@ void RecordSession(nlohmann::json record) {
 
 std::string Number(long long value) { return std::to_string(value); }
 
+// The line TrackEvent appends: the compact JSON of the object {context?,
+// event, sequence, session_id, time}, members in nlohmann/json's (sorted)
+// order, and a line end. Written out member by member so that the event is
+// serialised where it is, not first copied into a new object.
+std::string StampedLine(const std::string& id, long long sequence, const nlohmann::json& event,
+                        const nlohmann::json* context) {
+    std::string line = "{";
+    if (context) {
+        line += "\"context\":";
+        line += vktsdk::Dump(*context);
+        line += ',';
+    }
+    line += "\"event\":";
+    line += vktsdk::Dump(event);
+    line += ",\"sequence\":";
+    line += std::to_string(sequence);
+    line += ",\"session_id\":";
+    line += vktsdk::Dump(nlohmann::json(id));
+    line += ",\"time\":\"";
+    line += vktsdk::UtcTimestamp();
+    line += "\"}\n";
+    return line;
+}
+
 }  // namespace
 
 int SetInstallerMode() {
@@ -73,11 +97,8 @@ int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonVal
     const std::string id = sessionId.c_str();
     long long& next = State().nextSequence[id];
     if (next == 0) next = 1;
-    nlohmann::json stamped = {{"session_id", id}, {"sequence", next++}, {"time", vktsdk::UtcTimestamp()}};
-    stamped["event"] = body;
-    if (context) stamped["context"] = JsonAccess::Get(*context);
-    std::string line = vktsdk::Dump(stamped);
-    line += '\n';
+    const std::string line =
+        StampedLine(id, next++, body, context ? &JsonAccess::Get(*context) : nullptr);
     auto file = State().eventFiles.find(id);
     if (file == State().eventFiles.end()) file = State().eventFiles.emplace(id, vktsdk::EventFile(id)).first;
     switch (file->second.Append(line)) {

@@ -56,6 +56,9 @@ TEST_F(SessionFilesTest, EachTrackedEventIsOneJsonLineOfItsSession) {
     EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.one");
     EXPECT_EQ(lines[1]["event"]["facets"]["component"]["attributes"]["a.value"], "x\xef\xbf\xbd\"\\\n");
     EXPECT_EQ(lines[0]["time"].get<std::string>().size(), 24u);
+    // Compact JSON with its members in sorted order, as nlohmann/json writes an object.
+    const std::string bytes = ReadFileBytes(sdktest::EventFilePath(id.c_str()));
+    EXPECT_EQ(bytes.substr(0, bytes.find('\n')), lines[0].dump());
 
     sdk::UnInitialize(id);
     const auto sessions = ReadJsonLines(sdktest::DataFolder() + L"\\sessions.jsonl");

@@ -20,15 +20,12 @@ bool StillOnDisk(HANDLE file) {
 
 EventFile::EventFile(std::string sessionId) : sessionId_(std::move(sessionId)) {}
 
-EventFile::Result EventFile::Append(const std::string& line) {
+EventFile::Result EventFile::Append(const std::wstring& folder, const std::string& line) {
     if (!file_.valid()) {
-        const std::wstring folder = EventsFolder();
         if (folder.empty()) return Result::NoFolder;
         // No FILE_SHARE_DELETE: while the session writes, nobody can delete
         // or rename the file under it and take accepted events with it.
-        file_.reset(CreateFileW((folder + L"\\" + EventFileName(sessionId_)).c_str(), FILE_APPEND_DATA,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+        file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_SHARE_READ | FILE_SHARE_WRITE);
         if (!file_.valid()) return Result::NotWritten;
     }
     DWORD written = 0;

@@ -15,10 +15,10 @@ public:
     explicit EventFile(std::string sessionId);
 
     // Writes one whole line with one WriteFile at the end of the file, which
-    // is opened (and its folders resolved and created) first when it is not
-    // open. A write that fails or lands in a file no longer on disk closes
-    // the handle, so the next line opens the file again.
-    Result Append(const std::string& line);
+    // is opened in folder (made when missing) first when it is not open; an
+    // empty folder is unknown. A write that fails or lands in a file no
+    // longer on disk closes the handle, so the next line opens the file again.
+    Result Append(const std::wstring& folder, const std::string& line);
 
     void Close() { file_.reset(); }
 

@@ -19,6 +19,9 @@ struct SdkState {
     std::map<std::string, long long> nextSequence;  // per session id
     // Open from a session's first event to its UnInitialize, or to unload.
     std::map<std::string, vktsdk::EventFile> eventFiles;
+    // Resolved again by each Initialize: the shell's folder query costs
+    // hundreds of microseconds, too much for every open and session record.
+    std::wstring eventsFolder;
 };
 
 SdkState& State() {
@@ -26,12 +29,18 @@ SdkState& State() {
     return state;
 }
 
+const std::wstring& SessionEventsFolder() {
+    std::wstring& folder = State().eventsFolder;
+    if (folder.empty()) folder = vktsdk::EventsFolderPath();
+    return folder;
+}
+
 // One line of the session log "sessions.jsonl": starts, ends and crashes.
 void RecordSession(nlohmann::json record) {
-    const std::wstring folder = vktsdk::EventsFolder();
+    const std::wstring& folder = SessionEventsFolder();
     if (folder.empty()) return;
     record["time"] = vktsdk::UtcTimestamp();
-    vktsdk::AppendToFile(folder + L"\\sessions.jsonl", vktsdk::Dump(record) + "\n");
+    vktsdk::AppendToFile(folder, L"sessions.jsonl", vktsdk::Dump(record) + "\n");
 }
 
 std::string Number(long long value) { return std::to_string(value); }
@@ -78,6 +87,7 @@ int Initialize(const VKTString& value1, const VKTString& value2, const VKTString
         sessionId.SetString("");
         return 1;
     }
+    State().eventsFolder.clear();
     const std::string id = vktsdk::NewGuidText();
     sessionId.SetString(id.c_str());
     State().nextSequence[id] = 1;
@@ -101,7 +111,7 @@ int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonVal
         StampedLine(id, next++, body, context ? &JsonAccess::Get(*context) : nullptr);
     auto file = State().eventFiles.find(id);
     if (file == State().eventFiles.end()) file = State().eventFiles.emplace(id, vktsdk::EventFile(id)).first;
-    switch (file->second.Append(line)) {
+    switch (file->second.Append(SessionEventsFolder(), line)) {
         case vktsdk::EventFile::Result::Appended: return 0;
         case vktsdk::EventFile::Result::NoFolder: return 2;
         case vktsdk::EventFile::Result::NotWritten: break;
@@ -160,7 +170,10 @@ std::wstring EventFilePath(const std::string& sessionId) {
     return vktsdk::EventsFolder() + L"\\" + vktsdk::EventFileName(sessionId);
 }
 
-void CloseEventFiles() { State().eventFiles.clear(); }
+void CloseEventFiles() {
+    State().eventFiles.clear();
+    State().eventsFolder.clear();
+}
 
 void Reset() {
     ClearJournal();

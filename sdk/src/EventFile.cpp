@@ -29,8 +29,9 @@ EventFile::Result EventFile::Append(const std::wstring& folder, const std::strin
         if (!file_.valid()) return Result::NotWritten;
     }
     DWORD written = 0;
-    const bool whole = WriteFile(file_.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-                       written == line.size();
+    const bool whole =
+        WriteFile(file_.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+        written == line.size();
     if (whole && StillOnDisk(file_.get())) return Result::Appended;
     file_.reset();
     return Result::NotWritten;

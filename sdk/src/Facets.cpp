@@ -44,7 +44,9 @@ Base::Base(const Base& other) : content_(new Content) {
 }
 
 Base& Base::operator=(const Base& other) {
-    vktsdk::Enter("Base::operator=", [&] { return vktsdk::CallArguments{GetFacetName(), other.GetFacetName()}; });
+    vktsdk::Enter("Base::operator=", [&] {
+        return vktsdk::CallArguments{GetFacetName(), other.GetFacetName()};
+    });
     if (this != &other) content_->CopyFrom(*other.content_);
     return *this;
 }
@@ -100,7 +102,9 @@ void Component::SetComponentName(const VKTString& name) {
 }
 
 void Component::SetComponentAttribute(const VKTString& key, const VKTString& value) {
-    vktsdk::Enter("Component::SetComponentAttribute", [&] { return vktsdk::CallArguments{key.c_str(), value.c_str()}; });
+    vktsdk::Enter("Component::SetComponentAttribute", [&] {
+        return vktsdk::CallArguments{key.c_str(), value.c_str()};
+    });
     AttributesOf(content_->data)[key.c_str()] = value.c_str();
 }
 

@@ -50,8 +50,8 @@ std::wstring EventFileName(const std::string& sessionId) {
 FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD share) {
     const std::wstring path = folder + L"\\" + name;
     const auto open = [&] {
-        return FileHandle(
-            CreateFileW(path.c_str(), FILE_APPEND_DATA, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return FileHandle(CreateFileW(path.c_str(), FILE_APPEND_DATA, share, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     };
     FileHandle file = open();
     if (file.valid() || GetLastError() != ERROR_PATH_NOT_FOUND) return file;

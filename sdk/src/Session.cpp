@@ -107,14 +107,16 @@ int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonVal
     const std::string id = sessionId.c_str();
     long long& next = State().nextSequence[id];
     if (next == 0) next = 1;
-    const std::string line =
-        StampedLine(id, next++, body, context ? &JsonAccess::Get(*context) : nullptr);
+    const std::string line = StampedLine(id, next++, body, context ? &JsonAccess::Get(*context) : nullptr);
     auto file = State().eventFiles.find(id);
     if (file == State().eventFiles.end()) file = State().eventFiles.emplace(id, vktsdk::EventFile(id)).first;
     switch (file->second.Append(SessionEventsFolder(), line)) {
-        case vktsdk::EventFile::Result::Appended: return 0;
-        case vktsdk::EventFile::Result::NoFolder: return 2;
-        case vktsdk::EventFile::Result::NotWritten: break;
+        case vktsdk::EventFile::Result::Appended:
+            return 0;
+        case vktsdk::EventFile::Result::NoFolder:
+            return 2;
+        case vktsdk::EventFile::Result::NotWritten:
+            break;
     }
     return 3;
 }

@@ -42,8 +42,9 @@ class KilledWriter {
 public:
     KilledWriter(const std::wstring& session, const std::wstring& reportPath) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        const HANDLE report = CreateFileW(reportPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE report =
+            CreateFileW(reportPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (report == INVALID_HANDLE_VALUE) return;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -53,8 +54,8 @@ public:
         startup.hStdInput = INVALID_HANDLE_VALUE;
         const std::wstring exe = WriterExe();
         std::wstring commandLine = L"\"" + exe + L"\" " + session;
-        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &startup, &process_) != FALSE;
+        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &process_) != FALSE;
         CloseHandle(report);
     }
     ~KilledWriter() {
@@ -113,8 +114,8 @@ TEST(SdkDurability, EveryReturnedEventIsInTheFileAfterAKillAtARandomPoint) {
         for (std::string line; std::getline(in, line);) {
             const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
             ASSERT_FALSE(event.is_discarded()) << "not a whole JSON line: " << line.substr(0, 80);
-            written.push_back(
-                std::stol(event["event"]["facets"]["component"]["attributes"]["a.number"].get<std::string>()));
+            written.push_back(std::stol(
+                event["event"]["facets"]["component"]["attributes"]["a.number"].get<std::string>()));
         }
         // Events 1..n in order; n is the last reported, or one more whose
         // TrackEvent had written but not yet returned.

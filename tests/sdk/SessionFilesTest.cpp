@@ -121,7 +121,8 @@ TEST_F(SessionFilesTest, JournalRecordsOnlyWhileSwitchedOn) {
         sdktest::FailNext("TrackEvent");
         EXPECT_THROW(sdk::TrackEvent(SdkText("quiet"), JsonValue(), nullptr), std::runtime_error);
     }
-    EXPECT_EQ(ReadJsonLines(sdktest::EventFilePath("quiet")).size(), 1u) << "the event is written all the same";
+    EXPECT_EQ(ReadJsonLines(sdktest::EventFilePath("quiet")).size(), 1u)
+        << "the event is written all the same";
     sdk::TrackEvent(SdkText("loud"), BuildEvent("wp.loud", L"v"), nullptr);
     const auto calls = CallsOf("TrackEvent");
     ASSERT_EQ(calls.size(), 1u);
@@ -138,7 +139,8 @@ TEST_F(SessionFilesTest, InterleavedSessionsEachKeepTheirOwnFileAndSequence) {
         const char* name;
     } sends[] = {{&first, "wp.a1"}, {&second, "wp.b1"}, {&none, "wp.n1"}, {&first, "wp.a2"},
                  {&none, "wp.n2"},  {&second, "wp.b2"}, {&first, "wp.a3"}};
-    for (const auto& send : sends) EXPECT_EQ(sdk::TrackEvent(*send.session, BuildEvent(send.name, L"v"), nullptr), 0);
+    for (const auto& send : sends)
+        EXPECT_EQ(sdk::TrackEvent(*send.session, BuildEvent(send.name, L"v"), nullptr), 0);
 
     const struct {
         std::string id;
@@ -178,8 +180,8 @@ TEST_F(SessionFilesTest, AFileDeletedUnderTheSessionFailsTheEventAndTheNextOneMa
     // Win32 sharing keeps the open file from deletion (test above); only a
     // process outside it can take the file away. Under Wine a Unix program can.
     using UnixName = char*(CDECL*)(const wchar_t*);
-    const auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName || !FileExists(L"Z:\\bin\\rm")) GTEST_SKIP() << "needs Wine to delete an open file";
 
     const VKTString id = SdkText("deleted");

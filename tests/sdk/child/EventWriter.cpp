@@ -40,12 +40,14 @@ int main() {
         component->SetComponentType(Text("waypoint"));
         component->SetComponentName(Text("wp.durable"));
         // Some bulk, so a kill can land inside the write of a line.
-        component->SetComponentAttribute(Text("a.padding"), Text(std::string(static_cast<std::size_t>(number % 997), 'x')));
+        component->SetComponentAttribute(Text("a.padding"),
+                                         Text(std::string(static_cast<std::size_t>(number % 997), 'x')));
         component->SetComponentAttribute(Text("a.number"), Text(std::to_string(number)));
         if (sdk::TrackEvent(session, core.Build(sdk::JsonValue()), nullptr) != 0) return 3;
         const std::string report = std::to_string(number) + "\n";
         DWORD written = 0;
-        if (!WriteFile(reports, report.data(), static_cast<DWORD>(report.size()), &written, nullptr)) return 4;
+        if (!WriteFile(reports, report.data(), static_cast<DWORD>(report.size()), &written, nullptr))
+            return 4;
     }
     return 0;
 }

@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "DllExports.h"
-#include "VktSDKTesting.h"
 
 namespace {
-
-namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
 
 BenchEnvironment* current = nullptr;
 
@@ -78,5 +75,3 @@ void BenchEnvironment::LoadTelemetry() {
         throw std::runtime_error("LoadLibraryW(VKTUtil.dll) failed: " + std::to_string(GetLastError()));
     exports_ = ResolveExports(library_.get());
 }
-
-void BenchEnvironment::BetweenSamples() const { sdktest::ClearJournal(); }

@@ -48,12 +48,6 @@ public:
     void ReleaseTelemetry();
     void LoadTelemetry();
 
-    // Between samples and outside the timing: forgets the SDK stand-in's
-    // journal, which keeps every call and would otherwise grow over the run.
-    // Its event files stay: deleting them would make the first event of
-    // every sample create its file, which no installer run does.
-    void BetweenSamples() const;
-
 private:
     ScratchEnvironment scratch_;  // destroyed last: restores the process's folders
     std::wstring whitelist_;

@@ -86,8 +86,11 @@ int main(int argc, char* argv[]) {
     RunDescription run;
     run.subject =
         "VKTUtil.dll loaded with LoadLibraryW and called through its exports, as an installer does; "
-        "the SDK stand-in (journal, JSON, one file append per event) is part of every figure.";
+        "the SDK stand-in (JSON, one append per event to the session's open file; its journal off) is part "
+        "of every figure.";
     run.runtimeChecks = VKT_BENCH_RUNTIME_CHECKS != 0;
+    run.build = run.runtimeChecks ? "checked" : "shipping";
+    run.buildType = VKT_BENCH_BUILD_TYPE;
     run.samplesPerBenchmark = session.config().benchmarkSamples();
     PrintTable(std::cout, run);
     const std::wstring json = results + L"\\bench-results.json";

@@ -28,6 +28,18 @@ std::vector<Row>& Rows() {
     return rows;
 }
 
+std::vector<MemoryFigure>& MemoryFigures() {
+    static std::vector<MemoryFigure> figures;
+    return figures;
+}
+
+double KiB(std::size_t bytes) { return static_cast<double>(bytes) / 1024.0; }
+
+std::string BuildLine(const RunDescription& run) {
+    return "Build measured: " + run.build + " (" + run.buildType + ", runtime checks " +
+           (run.runtimeChecks ? "ON: UB trap, libstdc++ assertions" : "OFF") + ").";
+}
+
 std::optional<SampleSummary> SummaryOf(const std::string& name) {
     for (const MeasuredBenchmark& benchmark : Benchmarks()) {
         if (benchmark.name == name && !benchmark.samplesNs.empty()) return Summarise(benchmark.samplesNs);
@@ -75,6 +87,8 @@ std::string UtcNow() {
 
 void RecordBenchmark(MeasuredBenchmark benchmark) { Benchmarks().push_back(std::move(benchmark)); }
 
+void AddMemoryFigure(MemoryFigure figure) { MemoryFigures().push_back(std::move(figure)); }
+
 void AddRow(const std::string& figure, const std::string& baseline, int count, const std::string& unit) {
     Rows().push_back({figure, baseline, count, unit});
 }
@@ -94,8 +108,8 @@ void PrintTable(std::ostream& out, const RunDescription& run) {
         << run.subject << "\n"
         << "Per call: median of " << run.samplesPerBenchmark
         << " Catch2 samples; spread = interquartile range (p75 - p25). Baseline: the same events serialised\n"
-        << "with nlohmann/json and appended with one WriteFile each, measured in this run. Runtime checks "
-        << (run.runtimeChecks ? "ON (UB trap, libstdc++ assertions)" : "OFF") << ".\n\n";
+        << "with nlohmann/json and appended with one WriteFile each, measured in this run.\n"
+        << BuildLine(run) << "\n\n";
     const std::size_t nameWidth = 44, numberWidth = 12;
     out << Padded("figure", nameWidth) << Padded("median", numberWidth, true)
         << Padded("spread", numberWidth, true) << Padded("baseline", numberWidth, true)
@@ -119,6 +133,15 @@ void PrintTable(std::ostream& out, const RunDescription& run) {
                    figure && row.count > 0 ? Duration(figure->median / row.count) + " per " + row.unit : "",
                    30, true)
             << "   " << row.baseline << "\n";
+    }
+    for (const MemoryFigure& memory : MemoryFigures()) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "\n%s: private bytes %.0f KiB after %d events, %.0f KiB after %d (%+.0f KiB)\n",
+                      memory.name.c_str(), KiB(memory.bytesAfterFirst), memory.firstEvents,
+                      KiB(memory.bytesAfterLast), memory.lastEvents,
+                      KiB(memory.bytesAfterLast) - KiB(memory.bytesAfterFirst));
+        out << text;
     }
 }
 
@@ -155,14 +178,25 @@ bool WriteJson(const std::wstring& path, const RunDescription& run) {
         }
         figures.push_back(figure);
     }
+    Json memory = Json::array();
+    for (const MemoryFigure& figure : MemoryFigures()) {
+        memory.push_back({{"name", figure.name},
+                          {"events_first", figure.firstEvents},
+                          {"private_bytes_after_first", figure.bytesAfterFirst},
+                          {"events_last", figure.lastEvents},
+                          {"private_bytes_after_last", figure.bytesAfterLast}});
+    }
     const Json document = {
         {"format", "vkt-bench/1"},
         {"time", UtcNow()},
         {"subject", run.subject},
+        {"build", run.build},
+        {"build_type", run.buildType},
         {"runtime_checks", run.runtimeChecks},
         {"spread", "interquartile range of the per-call samples"},
         {"baseline", "the same events serialised with nlohmann/json, each appended with one WriteFile"},
         {"figures", figures},
+        {"memory", memory},
     };
     std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
     out << document.dump(2) << "\n";

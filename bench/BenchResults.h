@@ -24,6 +24,15 @@ void RecordBenchmark(MeasuredBenchmark benchmark);
 void AddRow(const std::string& figure, const std::string& baseline, int count = 0,
             const std::string& unit = {});
 
+// The process's private bytes after a first and after a last count of events
+// of one long run: a flat run grows by little more than nothing.
+struct MemoryFigure {
+    std::string name;
+    int firstEvents = 0, lastEvents = 0;
+    std::size_t bytesAfterFirst = 0, bytesAfterLast = 0;
+};
+void AddMemoryFigure(MemoryFigure figure);
+
 // The median and the quartiles of a set of samples.
 struct SampleSummary {
     double median = 0, p25 = 0, p75 = 0;
@@ -33,6 +42,8 @@ SampleSummary Summarise(std::vector<double> samples);
 
 struct RunDescription {
     std::string subject;  // what was measured, and how it was reached
+    std::string build;    // "shipping" or "checked"
+    std::string buildType;  // the CMake build type
     bool runtimeChecks = false;
     int samplesPerBenchmark = 0;
 };

@@ -19,12 +19,30 @@
 #include "Baseline.h"
 #include "BenchEnvironment.h"
 #include "BenchResults.h"
+#include "ProcessMemory.h"
 #include "VktSDKTesting.h"
 
 namespace {
 
 namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
 using nlohmann::json;
+
+// While it lives, the SDK's journal records the calls, so the events a call
+// makes can be taken as the baseline's. It is off while anything is measured:
+// a normal run keeps no journal.
+class RecordingJournal {
+public:
+    RecordingJournal() {
+        sdktest::ClearJournal();
+        sdktest::SetJournalRecording(true);
+    }
+    ~RecordingJournal() {
+        sdktest::SetJournalRecording(false);
+        sdktest::ClearJournal();
+    }
+    RecordingJournal(const RecordingJournal&) = delete;
+    RecordingJournal& operator=(const RecordingJournal&) = delete;
+};
 
 // The events TrackEvent received since the journal was last emptied, as the
 // SDK built them.
@@ -40,14 +58,11 @@ std::string ComponentName(const json& event) { return event["facets"]["component
 
 std::size_t AttributeCount(const json& event) { return event["facets"]["component"]["attributes"].size(); }
 
-// One Catch2 benchmark of call, with the SDK's journal and files emptied
-// before every sample.
+// One Catch2 benchmark of call. The SDK's event files stay between samples:
+// deleting them would make the first event of every sample create its file,
+// which no installer run does.
 void Measure(const std::string& name, const std::function<void()>& call) {
-    const BenchEnvironment& environment = BenchEnvironment::Current();
-    BENCHMARK_ADVANCED(std::string(name))(Catch::Benchmark::Chronometer meter) {
-        environment.BetweenSamples();
-        meter.measure([&] { call(); });
-    };
+    BENCHMARK(std::string(name)) { call(); };
 }
 
 void MeasureBaseline(const std::string& name, std::vector<json> events) {
@@ -91,10 +106,6 @@ std::wstring Numbered(const wchar_t* prefix, int number) {
     return text;
 }
 
-// Filling a waypoint makes tens of thousands of SDK calls; the journal is
-// emptied on the way so that it does not hold them all.
-constexpr int kJournalBatch = 50;
-
 }  // namespace
 
 TEST_CASE("one member of each family, logging off and on", "[family]") {
@@ -120,7 +131,7 @@ TEST_CASE("one member of each family, logging off and on", "[family]") {
     std::vector<json> baselineEvents;
     for (const Member& member : members) {
         REQUIRE(dll.Initialize(environment.Whitelist().c_str(), false));
-        environment.BetweenSamples();
+        const RecordingJournal journal;
         member.call();
         dll.Destroy();
         json found;
@@ -141,8 +152,8 @@ TEST_CASE("one member of each family, logging off and on", "[family]") {
         dll.Destroy();
     }
     // The last step of the road alone, for the wp.page event: what of the
-    // first figure is the SDK stand-in's own work (its journal, the event
-    // file it opens, appends to and closes for every event).
+    // first figure is the SDK stand-in's own work (stamping the event,
+    // serialising it and one append to the session's open file).
     const std::string sdkFigure = "SDK stand-in's TrackEvent alone (wp.page)";
     MeasureTrackEventAlone(sdkFigure, baselineEvents[0]);
 
@@ -162,15 +173,17 @@ TEST_CASE("Destroy with 0, 10, 100 and 1000 product waypoints", "[destroy]") {
     for (const int products : {0, 10, 100, 1000}) {
         REQUIRE(dll.Initialize(environment.Whitelist().c_str(), false));
         for (int index = 0; index < products; ++index) {
-            if (index % kJournalBatch == 0) environment.BetweenSamples();
             dll.AddFeature(Numbered(L"Product ", index).c_str(), L"Spell checking", 1);
         }
         // The first Destroy ends the session; its events are the baseline's.
         // Destroy keeps what it sent, so every later call sends the same
         // waypoints again (under the empty session id).
-        environment.BetweenSamples();
-        dll.Destroy();
-        std::vector<json> events = TrackedEvents();
+        std::vector<json> events;
+        {
+            const RecordingJournal journal;
+            dll.Destroy();
+            events = TrackedEvents();
+        }
         REQUIRE(events.size() == static_cast<std::size_t>(products) + 1);
 
         const std::string figure = "Destroy, " + std::to_string(products) + " product waypoints";
@@ -190,12 +203,14 @@ TEST_CASE("AddAttributeToSetup with 10, 100 and 1000 attributes held", "[setup]"
         REQUIRE(dll.Initialize(environment.Whitelist().c_str(), false));
         // The waypoint starts with "a.setup"; held - 1 more make held.
         for (int index = 1; index < held; ++index) {
-            if (index % kJournalBatch == 0) environment.BetweenSamples();
             dll.AddAttributeToSetup(Numbered(L"a.bench.", index).c_str(), L"value");
         }
-        environment.BetweenSamples();
-        dll.Destroy();  // the setup waypoint stays and takes further attributes
-        std::vector<json> events = TrackedEvents();
+        std::vector<json> events;
+        {
+            const RecordingJournal journal;
+            dll.Destroy();  // the setup waypoint stays and takes further attributes
+            events = TrackedEvents();
+        }
         REQUIRE(events.size() == 1u);
         REQUIRE(AttributeCount(events[0]) == static_cast<std::size_t>(held));
 
@@ -236,4 +251,22 @@ TEST_CASE("LoadLibraryW + FreeLibrary of VKTUtil.dll", "[load]") {
     };
     AddRow(figure, baseline);
     environment.LoadTelemetry();
+}
+
+TEST_CASE("private bytes over 100,000 immediate events", "[memory]") {
+    BenchEnvironment& environment = BenchEnvironment::Current();
+    const TelemetryExports& dll = environment.Exports();
+    constexpr int kFirst = 1000, kLast = 100000;
+    REQUIRE(dll.Initialize(environment.Whitelist().c_str(), false));
+    MemoryFigure memory;
+    memory.name = "wpPageInit (interface), log off";
+    memory.firstEvents = kFirst;
+    memory.lastEvents = kLast;
+    for (int event = 0; event < kFirst; ++event) dll.wpPageInit(L"Welcome");
+    memory.bytesAfterFirst = PrivateBytes();
+    for (int event = kFirst; event < kLast; ++event) dll.wpPageInit(L"Welcome");
+    memory.bytesAfterLast = PrivateBytes();
+    dll.Destroy();
+    REQUIRE(memory.bytesAfterFirst > 0);
+    AddMemoryFigure(memory);
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "JsonImpl.h"
 #include "Observer.h"
@@ -43,7 +44,9 @@ Base::Base(const Base& other) : content_(new Content) {
 }
 
 Base& Base::operator=(const Base& other) {
-    vktsdk::Enter("Base::operator=", {GetFacetName(), other.GetFacetName()});
+    vktsdk::Enter("Base::operator=", [&] {
+        return vktsdk::CallArguments{GetFacetName(), other.GetFacetName()};
+    });
     if (this != &other) content_->CopyFrom(*other.content_);
     return *this;
 }
@@ -67,7 +70,12 @@ void Base::RemoveFacetEntries() {
 // --- Component ---------------------------------------------------------------
 
 Component::Component() : Base(nullptr, false) {
-    content_->data = {{"type", ""}, {"name", ""}, {"attributes", nlohmann::json::object()}};
+    // Member by member: nlohmann/json's initializer-list constructor costs
+    // several times as much, and every event makes a component or two.
+    nlohmann::json& data = content_->data;
+    data["type"] = "";
+    data["name"] = "";
+    data["attributes"] = nlohmann::json::object();
 }
 
 Component::Component(const Component& other) : Base(other) {}
@@ -84,27 +92,29 @@ const char* Component::GetFacetName() const { return FacetName(); }
 Base* Component::Clone() const { return new Component(*this); }
 
 void Component::SetComponentType(const VKTString& type) {
-    vktsdk::Enter("Component::SetComponentType", {type.c_str()});
+    vktsdk::Enter("Component::SetComponentType", [&] { return vktsdk::CallArguments{type.c_str()}; });
     content_->data["type"] = type.c_str();
 }
 
 void Component::SetComponentName(const VKTString& name) {
-    vktsdk::Enter("Component::SetComponentName", {name.c_str()});
+    vktsdk::Enter("Component::SetComponentName", [&] { return vktsdk::CallArguments{name.c_str()}; });
     content_->data["name"] = name.c_str();
 }
 
 void Component::SetComponentAttribute(const VKTString& key, const VKTString& value) {
-    vktsdk::Enter("Component::SetComponentAttribute", {key.c_str(), value.c_str()});
+    vktsdk::Enter("Component::SetComponentAttribute", [&] {
+        return vktsdk::CallArguments{key.c_str(), value.c_str()};
+    });
     AttributesOf(content_->data)[key.c_str()] = value.c_str();
 }
 
 void Component::RemoveComponentAttribute(const VKTString& key) {
-    vktsdk::Enter("Component::RemoveComponentAttribute", {key.c_str()});
+    vktsdk::Enter("Component::RemoveComponentAttribute", [&] { return vktsdk::CallArguments{key.c_str()}; });
     AttributesOf(content_->data).erase(key.c_str());
 }
 
 JsonValue Component::GetComponentJson(ComponentType which) const {
-    vktsdk::Enter("Component::GetComponentJson", {Number(which)});
+    vktsdk::Enter("Component::GetComponentJson", [&] { return vktsdk::CallArguments{Number(which)}; });
     if (which == Attributes) {
         auto found = content_->data.find("attributes");
         return JsonAccess::Make(found != content_->data.end() && found->is_object() ? *found
@@ -126,18 +136,18 @@ const char* Core::GetFacetName() const { return FacetName(); }
 Base* Core::Clone() const { return new Core(*this); }
 
 void Core::SetType(Type type) {
-    vktsdk::Enter("Core::SetType", {Number(type)});
+    vktsdk::Enter("Core::SetType", [&] { return vktsdk::CallArguments{Number(type)}; });
     content_->data["type"] = static_cast<int>(type);
 }
 
 void Core::SetScope(Scope scope) {
-    vktsdk::Enter("Core::SetScope", {Number(scope)});
+    vktsdk::Enter("Core::SetScope", [&] { return vktsdk::CallArguments{Number(scope)}; });
     content_->data["scope"] = static_cast<int>(scope);
 }
 
 Base* Core::GetFacetByName(const char* name, FacetCreationAction action) {
     const std::string key = name ? name : "";
-    vktsdk::Enter("Core::GetFacetByName", {key, Number(action)});
+    vktsdk::Enter("Core::GetFacetByName", [&] { return vktsdk::CallArguments{key, Number(action)}; });
     auto found = content_->children.find(key);
     if (found != content_->children.end()) return found->second.get();
     if (action != FindOrCreate) return nullptr;
@@ -153,12 +163,12 @@ Base* Core::GetFacetByName(const char* name, FacetCreationAction action) {
 }
 
 JsonValue Core::Build(const JsonValue& extra) const {
-    vktsdk::Enter("Core::Build", {vktsdk::Dump(JsonAccess::Get(extra))});
+    vktsdk::Enter("Core::Build", [&] { return vktsdk::CallArguments{vktsdk::Dump(JsonAccess::Get(extra))}; });
     nlohmann::json event = content_->data;
     nlohmann::json facets = nlohmann::json::object();
     for (const auto& child : content_->children) {
-        const JsonValue built = child.second->Build(extra);
-        facets[child.first] = JsonAccess::Get(built);
+        JsonValue built = child.second->Build(extra);
+        facets[child.first] = std::move(JsonAccess::Get(built));
     }
     event["facets"] = std::move(facets);
     const auto& context = JsonAccess::Get(extra);
@@ -171,7 +181,7 @@ void Core::RemoveFacetEntries() { Base::RemoveFacetEntries(); }
 void Core::Clear() {
     // Called by the destructor: journalled but never failed, since a throwing
     // destructor would end the process.
-    vktsdk::Record("Core::Clear", {});
+    vktsdk::Record("Core::Clear", vktsdk::NoArguments);
     content_->children.clear();
     content_->data = nlohmann::json::object();
 }

@@ -1,7 +1,7 @@
 #include "Observer.h"
 
 #include <stdexcept>
-#include <vector>
+#include <utility>
 
 #include "VktSDKTesting.h"
 
@@ -18,6 +18,11 @@ std::vector<Kestrova::VKTDesktopSDK::Testing::Call>& JournalStore() {
     return journal;
 }
 
+bool& RecordingSwitch() {
+    static bool recording = false;
+    return recording;
+}
+
 std::string& PendingFault() {
     static std::string pending;
     return pending;
@@ -25,12 +30,13 @@ std::string& PendingFault() {
 
 }  // namespace
 
-void Record(const char* function, std::initializer_list<std::string> args) {
-    JournalStore().push_back({function, std::vector<std::string>(args)});
+bool JournalRecording() { return RecordingSwitch(); }
+
+void AppendToJournal(const char* function, CallArguments args) {
+    JournalStore().push_back({function, std::move(args)});
 }
 
-void Enter(const char* function, std::initializer_list<std::string> args) {
-    Record(function, args);
+void ThrowIfFaultPending(const char* function) {
     std::string& pending = PendingFault();
     if (!pending.empty() && pending == function) {
         pending.clear();
@@ -44,9 +50,16 @@ namespace Kestrova {
 namespace VKTDesktopSDK {
 namespace Testing {
 
+void SetJournalRecording(bool on) { vktsdk::RecordingSwitch() = on; }
+
+bool JournalRecording() { return vktsdk::JournalRecording(); }
+
 std::vector<Call> Journal() { return vktsdk::JournalStore(); }
 
-void ClearJournal() { vktsdk::JournalStore().clear(); }
+void ClearJournal() {
+    // Gives the memory back too: a long recording run should not keep its peak.
+    std::vector<Call>().swap(vktsdk::JournalStore());
+}
 
 LiveObjects Live() {
     LiveObjects live;

@@ -2,8 +2,8 @@
 // pending faults. Internal to the SDK DLL; exposed through VktSDKTesting.h.
 #pragma once
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace vktsdk {
 
@@ -14,9 +14,29 @@ struct Counters {
 };
 extern Counters liveCounters;
 
+using CallArguments = std::vector<std::string>;
+
+// Off unless a test or tool turned it on: a normal run keeps no record.
+bool JournalRecording();
+void AppendToJournal(const char* function, CallArguments args);
+// Throws std::runtime_error, and clears the fault, when one is pending for function.
+void ThrowIfFaultPending(const char* function);
+
 // Records one call in the journal, then throws if a fault is pending for it.
-void Enter(const char* function, std::initializer_list<std::string> args);
+// The arguments are made only while the journal records, since turning them
+// into text (a dump of a whole event) costs more than the call itself.
+template <typename MakeArguments>
+void Enter(const char* function, MakeArguments makeArguments) {
+    if (JournalRecording()) AppendToJournal(function, makeArguments());
+    ThrowIfFaultPending(function);
+}
+
 // Records one call that must not fail (destructor paths).
-void Record(const char* function, std::initializer_list<std::string> args);
+template <typename MakeArguments>
+void Record(const char* function, MakeArguments makeArguments) {
+    if (JournalRecording()) AppendToJournal(function, makeArguments());
+}
+
+inline CallArguments NoArguments() { return {}; }
 
 }  // namespace vktsdk

@@ -6,24 +6,10 @@
 
 #include <cstdio>
 
+#include "FileHandle.h"
+
 namespace vktsdk {
 namespace {
-
-// Owns one file handle of this module.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
     DWORD written = 0;
@@ -39,11 +25,14 @@ std::wstring SdkFolder() {
     return std::wstring(appData) + L"\\Kestrova\\VKTSDK";
 }
 
-std::wstring EventsFolder() {
+std::wstring EventsFolderPath() {
     const std::wstring sdk = SdkFolder();
-    if (sdk.empty()) return {};
-    const std::wstring folder = sdk + L"\\Events";
-    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    return sdk.empty() ? std::wstring() : sdk + L"\\Events";
+}
+
+std::wstring EventsFolder() {
+    const std::wstring folder = EventsFolderPath();
+    if (!folder.empty()) SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     return folder;
 }
 
@@ -58,9 +47,21 @@ std::wstring EventFileName(const std::string& sessionId) {
     return name + L".events.jsonl";
 }
 
-bool AppendToFile(const std::wstring& path, const std::string& bytes) {
-    FileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD share) {
+    const std::wstring path = folder + L"\\" + name;
+    const auto open = [&] {
+        return FileHandle(CreateFileW(path.c_str(), FILE_APPEND_DATA, share, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    FileHandle file = open();
+    if (file.valid() || GetLastError() != ERROR_PATH_NOT_FOUND) return file;
+    const int made = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    if (made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS) file = open();
+    return file;
+}
+
+bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
+    const FileHandle file = OpenForAppend(folder, name, FILE_SHARE_READ | FILE_SHARE_WRITE);
     return file.valid() && WriteAll(file.get(), bytes);
 }
 

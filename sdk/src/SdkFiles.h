@@ -3,18 +3,26 @@
 
 #include <string>
 
+#include "FileHandle.h"
+
 namespace vktsdk {
 
 // "<roaming application data>\Kestrova\VKTSDK"; empty when unknown.
 std::wstring SdkFolder();
 // SdkFolder() + "\Events", created on demand.
 std::wstring EventsFolder();
+// The same path, not created; empty when unknown.
+std::wstring EventsFolderPath();
 // The events file of a session: "<id>.events.jsonl", or "no-session.events.jsonl"
 // for the empty id. Characters outside [A-Za-z0-9-_.{}] become "_".
 std::wstring EventFileName(const std::string& sessionId);
 
+// Opens folder\name for appending with the sharing given. The folders are
+// made only when the open finds them missing: SHCreateDirectoryExW costs many
+// times what the open does.
+FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD share);
 // Appends bytes with one write; false when the file cannot be opened.
-bool AppendToFile(const std::wstring& path, const std::string& bytes);
+bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes);
 // The whole file, or false when missing or unreadable.
 bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes);

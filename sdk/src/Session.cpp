@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "EventFile.h"
 #include "JsonImpl.h"
 #include "Observer.h"
 #include "SdkFiles.h"
@@ -16,6 +17,11 @@ struct SdkState {
     bool installerMode = false;
     bool initializeLeavesSessionEmpty = false;
     std::map<std::string, long long> nextSequence;  // per session id
+    // Open from a session's first event to its UnInitialize, or to unload.
+    std::map<std::string, vktsdk::EventFile> eventFiles;
+    // Resolved again by each Initialize: the shell's folder query costs
+    // hundreds of microseconds, too much for every open and session record.
+    std::wstring eventsFolder;
 };
 
 SdkState& State() {
@@ -23,32 +29,65 @@ SdkState& State() {
     return state;
 }
 
+const std::wstring& SessionEventsFolder() {
+    std::wstring& folder = State().eventsFolder;
+    if (folder.empty()) folder = vktsdk::EventsFolderPath();
+    return folder;
+}
+
 // One line of the session log "sessions.jsonl": starts, ends and crashes.
 void RecordSession(nlohmann::json record) {
-    const std::wstring folder = vktsdk::EventsFolder();
+    const std::wstring& folder = SessionEventsFolder();
     if (folder.empty()) return;
     record["time"] = vktsdk::UtcTimestamp();
-    vktsdk::AppendToFile(folder + L"\\sessions.jsonl", vktsdk::Dump(record) + "\n");
+    vktsdk::AppendToFile(folder, L"sessions.jsonl", vktsdk::Dump(record) + "\n");
 }
 
 std::string Number(long long value) { return std::to_string(value); }
 
+// The line TrackEvent appends: the compact JSON of the object {context?,
+// event, sequence, session_id, time}, members in nlohmann/json's (sorted)
+// order, and a line end. Written out member by member so that the event is
+// serialised where it is, not first copied into a new object.
+std::string StampedLine(const std::string& id, long long sequence, const nlohmann::json& event,
+                        const nlohmann::json* context) {
+    std::string line = "{";
+    if (context) {
+        line += "\"context\":";
+        line += vktsdk::Dump(*context);
+        line += ',';
+    }
+    line += "\"event\":";
+    line += vktsdk::Dump(event);
+    line += ",\"sequence\":";
+    line += std::to_string(sequence);
+    line += ",\"session_id\":";
+    line += vktsdk::Dump(nlohmann::json(id));
+    line += ",\"time\":\"";
+    line += vktsdk::UtcTimestamp();
+    line += "\"}\n";
+    return line;
+}
+
 }  // namespace
 
 int SetInstallerMode() {
-    vktsdk::Enter("SetInstallerMode", {});
+    vktsdk::Enter("SetInstallerMode", vktsdk::NoArguments);
     State().installerMode = true;
     return 0;
 }
 
 int Initialize(const VKTString& value1, const VKTString& value2, const VKTString& value3, const VKTString& value4,
                const VKTString& value5, VKTString& sessionId) {
-    vktsdk::Enter("Initialize", {value1.c_str(), value2.c_str(), value3.c_str(), value4.c_str(), value5.c_str(),
-                                 sessionId.c_str()});
+    vktsdk::Enter("Initialize", [&] {
+        return vktsdk::CallArguments{value1.c_str(), value2.c_str(), value3.c_str(),
+                                     value4.c_str(), value5.c_str(), sessionId.c_str()};
+    });
     if (State().initializeLeavesSessionEmpty) {
         sessionId.SetString("");
         return 1;
     }
+    State().eventsFolder.clear();
     const std::string id = vktsdk::NewGuidText();
     sessionId.SetString(id.c_str());
     State().nextSequence[id] = 1;
@@ -61,27 +100,36 @@ int Initialize(const VKTString& value1, const VKTString& value2, const VKTString
 
 int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonValue* context) {
     const auto& body = JsonAccess::Get(event);
-    vktsdk::Enter("TrackEvent",
-                  {sessionId.c_str(), vktsdk::Dump(body), context ? vktsdk::Dump(JsonAccess::Get(*context)) : "null"});
+    vktsdk::Enter("TrackEvent", [&] {
+        return vktsdk::CallArguments{sessionId.c_str(), vktsdk::Dump(body),
+                                     context ? vktsdk::Dump(JsonAccess::Get(*context)) : "null"};
+    });
     const std::string id = sessionId.c_str();
     long long& next = State().nextSequence[id];
     if (next == 0) next = 1;
-    nlohmann::json stamped = {{"session_id", id}, {"sequence", next++}, {"time", vktsdk::UtcTimestamp()}};
-    stamped["event"] = body;
-    if (context) stamped["context"] = JsonAccess::Get(*context);
-    const std::wstring folder = vktsdk::EventsFolder();
-    if (folder.empty()) return 2;
-    return vktsdk::AppendToFile(folder + L"\\" + vktsdk::EventFileName(id), vktsdk::Dump(stamped) + "\n") ? 0 : 3;
+    const std::string line = StampedLine(id, next++, body, context ? &JsonAccess::Get(*context) : nullptr);
+    auto file = State().eventFiles.find(id);
+    if (file == State().eventFiles.end()) file = State().eventFiles.emplace(id, vktsdk::EventFile(id)).first;
+    switch (file->second.Append(SessionEventsFolder(), line)) {
+        case vktsdk::EventFile::Result::Appended:
+            return 0;
+        case vktsdk::EventFile::Result::NoFolder:
+            return 2;
+        case vktsdk::EventFile::Result::NotWritten:
+            break;
+    }
+    return 3;
 }
 
 int UnInitialize(const VKTString& sessionId) {
-    vktsdk::Enter("UnInitialize", {sessionId.c_str()});
+    vktsdk::Enter("UnInitialize", [&] { return vktsdk::CallArguments{sessionId.c_str()}; });
+    State().eventFiles.erase(sessionId.c_str());
     RecordSession({{"record", "end"}, {"session_id", sessionId.c_str()}});
     return 0;
 }
 
 int GetDeviceID(VKTString& deviceId) {
-    vktsdk::Enter("GetDeviceID", {deviceId.c_str()});
+    vktsdk::Enter("GetDeviceID", [&] { return vktsdk::CallArguments{deviceId.c_str()}; });
     // A stable id per user: made once, then read back from the SDK's folder.
     const std::wstring folder = vktsdk::SdkFolder();
     std::string id;
@@ -101,7 +149,10 @@ int GetDeviceID(VKTString& deviceId) {
 
 int OnCrash(const VKTString& sessionId, unsigned int code, long long address, long long offset,
             const VKTString& details) {
-    vktsdk::Enter("OnCrash", {sessionId.c_str(), Number(code), Number(address), Number(offset), details.c_str()});
+    vktsdk::Enter("OnCrash", [&] {
+        return vktsdk::CallArguments{sessionId.c_str(), Number(code), Number(address), Number(offset),
+                                     details.c_str()};
+    });
     RecordSession({{"record", "crash"},
                    {"session_id", sessionId.c_str()},
                    {"code", code},
@@ -119,6 +170,11 @@ std::wstring DataFolder() { return vktsdk::EventsFolder(); }
 
 std::wstring EventFilePath(const std::string& sessionId) {
     return vktsdk::EventsFolder() + L"\\" + vktsdk::EventFileName(sessionId);
+}
+
+void CloseEventFiles() {
+    State().eventFiles.clear();
+    State().eventsFolder.clear();
 }
 
 void Reset() {

@@ -18,6 +18,10 @@ struct Call {
     std::vector<std::string> args;
 };
 
+// The journal records only while switched on; it starts off, so a normal
+// run keeps no copy of its calls. Turning it off keeps what was recorded.
+VKTSDK_API void SetJournalRecording(bool on);
+VKTSDK_API bool JournalRecording();
 VKTSDK_API std::vector<Call> Journal();
 VKTSDK_API void ClearJournal();
 
@@ -41,7 +45,13 @@ VKTSDK_API std::wstring DataFolder();
 // The file that TrackEvent appends to for this session id.
 VKTSDK_API std::wstring EventFilePath(const std::string& sessionId);
 
-// Forgets the journal, pending faults and switches (not the live counts).
+// Closes every events file the SDK holds open; the next event of a session
+// resolves its folders again. For tests that change the application-data
+// folder between cases.
+VKTSDK_API void CloseEventFiles();
+
+// Forgets the journal, pending faults and switches, and closes the events
+// files (not the live counts, nor whether the journal records).
 VKTSDK_API void Reset();
 
 }  // namespace Testing

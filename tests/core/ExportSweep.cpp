@@ -413,6 +413,9 @@ std::size_t ExportSweepTest::EventFileEvents() const {
 }
 
 void ExportSweepTest::RemoveSdkFiles() const {
+    // The SDK holds each session's events file open, refusing its deletion;
+    // closed, the next event of the session makes the file again.
+    sdktest::CloseEventFiles();
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(sdktest::DataFolder(), error)) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
@@ -52,6 +56,9 @@ TEST_F(SessionFilesTest, EachTrackedEventIsOneJsonLineOfItsSession) {
     EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.one");
     EXPECT_EQ(lines[1]["event"]["facets"]["component"]["attributes"]["a.value"], "x\xef\xbf\xbd\"\\\n");
     EXPECT_EQ(lines[0]["time"].get<std::string>().size(), 24u);
+    // Compact JSON with its members in sorted order, as nlohmann/json writes an object.
+    const std::string bytes = ReadFileBytes(sdktest::EventFilePath(id.c_str()));
+    EXPECT_EQ(bytes.substr(0, bytes.find('\n')), lines[0].dump());
 
     sdk::UnInitialize(id);
     const auto sessions = ReadJsonLines(sdktest::DataFolder() + L"\\sessions.jsonl");
@@ -103,4 +110,101 @@ TEST_F(SessionFilesTest, FaultInFreeFunctionThrowsToTheCaller) {
     sdktest::FailNext("TrackEvent");
     EXPECT_THROW(sdk::TrackEvent(SdkText(""), JsonValue(), nullptr), std::runtime_error);
     EXPECT_FALSE(FileExists(sdktest::EventFilePath("")));
+}
+
+TEST_F(SessionFilesTest, JournalRecordsOnlyWhileSwitchedOn) {
+    {
+        const ScopedJournalRecording off(false);
+        EXPECT_EQ(sdk::TrackEvent(SdkText("quiet"), BuildEvent("wp.quiet", L"v"), nullptr), 0);
+        EXPECT_TRUE(sdktest::Journal().empty());
+        // A fault still reaches the caller with the journal off.
+        sdktest::FailNext("TrackEvent");
+        EXPECT_THROW(sdk::TrackEvent(SdkText("quiet"), JsonValue(), nullptr), std::runtime_error);
+    }
+    EXPECT_EQ(ReadJsonLines(sdktest::EventFilePath("quiet")).size(), 1u)
+        << "the event is written all the same";
+    sdk::TrackEvent(SdkText("loud"), BuildEvent("wp.loud", L"v"), nullptr);
+    const auto calls = CallsOf("TrackEvent");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args.at(0), "loud");
+}
+
+TEST_F(SessionFilesTest, InterleavedSessionsEachKeepTheirOwnFileAndSequence) {
+    VKTString first, second;
+    sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), first);
+    sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), second);
+    const VKTString none = SdkText("");
+    const struct {
+        const VKTString* session;
+        const char* name;
+    } sends[] = {{&first, "wp.a1"}, {&second, "wp.b1"}, {&none, "wp.n1"}, {&first, "wp.a2"},
+                 {&none, "wp.n2"},  {&second, "wp.b2"}, {&first, "wp.a3"}};
+    for (const auto& send : sends)
+        EXPECT_EQ(sdk::TrackEvent(*send.session, BuildEvent(send.name, L"v"), nullptr), 0);
+
+    const struct {
+        std::string id;
+        std::vector<std::string> names;
+    } expected[] = {{first.c_str(), {"wp.a1", "wp.a2", "wp.a3"}},
+                    {second.c_str(), {"wp.b1", "wp.b2"}},
+                    {"", {"wp.n1", "wp.n2"}}};
+    for (const auto& file : expected) {
+        SCOPED_TRACE("session '" + file.id + "'");
+        const auto lines = ReadJsonLines(sdktest::EventFilePath(file.id));
+        ASSERT_EQ(lines.size(), file.names.size());
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            EXPECT_EQ(lines[index]["session_id"], file.id);
+            EXPECT_EQ(lines[index]["sequence"], static_cast<int>(index) + 1);
+            EXPECT_EQ(lines[index]["event"]["facets"]["component"]["name"], file.names[index]);
+        }
+    }
+}
+
+TEST_F(SessionFilesTest, AnOpenSessionsFileCannotBeDeletedAndIsMadeAgainAfterUnInitialize) {
+    const VKTString id = SdkText("held");
+    ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.one", L"v"), nullptr), 0);
+    const std::wstring path = sdktest::EventFilePath("held");
+    EXPECT_FALSE(DeleteFileW(path.c_str())) << "accepted events could be deleted under the session";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+    sdk::UnInitialize(id);
+    ASSERT_TRUE(DeleteFileW(path.c_str())) << "UnInitialize closes the session's file";
+    ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.two", L"v"), nullptr), 0);
+    const auto lines = ReadJsonLines(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.two");
+    EXPECT_EQ(lines[0]["sequence"], 2) << "sequence numbers go on per session id";
+}
+
+TEST_F(SessionFilesTest, AFileDeletedUnderTheSessionFailsTheEventAndTheNextOneMakesItAgain) {
+    // Win32 sharing keeps the open file from deletion (test above); only a
+    // process outside it can take the file away. Under Wine a Unix program can.
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName || !FileExists(L"Z:\\bin\\rm")) GTEST_SKIP() << "needs Wine to delete an open file";
+
+    const VKTString id = SdkText("deleted");
+    ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.before", L"v"), nullptr), 0);
+    const std::wstring path = sdktest::EventFilePath("deleted");
+    char* unixPath = unixName(path.c_str());
+    ASSERT_NE(unixPath, nullptr);
+    std::wstring command = L"rm -f \"" + Wide(unixPath) + L"\"";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessW(L"Z:\\bin\\rm", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+    // Wine gives no handle to wait on for a Unix process: watch the file go,
+    // for ten seconds at most.
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (FileExists(path) && GetTickCount64() < deadline) Sleep(1);
+    ASSERT_FALSE(FileExists(path));
+
+    EXPECT_NE(sdk::TrackEvent(id, BuildEvent("wp.lost", L"v"), nullptr), 0) << "an event lost with the file";
+    EXPECT_EQ(sdk::TrackEvent(id, BuildEvent("wp.after", L"v"), nullptr), 0);
+    const auto lines = ReadJsonLines(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.after");
 }

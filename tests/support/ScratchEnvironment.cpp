@@ -8,7 +8,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "VktSDKTesting.h"
+
 namespace {
+
+// The SDK stand-in keeps each session's events file open under the
+// application-data folder it found at the session's first event. Closing them
+// whenever the folders change keeps events out of another scratch folder and
+// lets the old one be removed.
+void CloseSdkEventFiles() { Kestrova::VKTDesktopSDK::Testing::CloseEventFiles(); }
 
 // The prefix maps CSIDL_APPDATA to this variable (see scripts/common.sh).
 constexpr const wchar_t* kAppDataVariable = L"VKT_APPDATA_ROOT";
@@ -45,6 +53,7 @@ ScratchEnvironment::ScratchEnvironment(std::wstring root) : root_(std::move(root
 }
 
 void ScratchEnvironment::Enter() {
+    CloseSdkEventFiles();
     hadTmp_ = GetVariable(L"TMP", savedTmp_);
     hadTemp_ = GetVariable(L"TEMP", savedTemp_);
     hadAppData_ = GetVariable(kAppDataVariable, savedAppData_);
@@ -64,6 +73,7 @@ void ScratchEnvironment::Enter() {
 }
 
 ScratchEnvironment::~ScratchEnvironment() {
+    CloseSdkEventFiles();
     SetCurrentDirectoryW(savedCwd_.c_str());
     RestoreVariable(L"TMP", hadTmp_, savedTmp_);
     RestoreVariable(L"TEMP", hadTemp_, savedTemp_);

@@ -11,6 +11,22 @@
 
 namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
 
+// Sets whether the SDK's journal records for one scope, then restores what
+// was set before. The test programs record by default; a test of a normal
+// run turns it off.
+class ScopedJournalRecording {
+public:
+    explicit ScopedJournalRecording(bool on) : previous_(sdktest::JournalRecording()) {
+        sdktest::SetJournalRecording(on);
+    }
+    ~ScopedJournalRecording() { sdktest::SetJournalRecording(previous_); }
+    ScopedJournalRecording(const ScopedJournalRecording&) = delete;
+    ScopedJournalRecording& operator=(const ScopedJournalRecording&) = delete;
+
+private:
+    bool previous_;
+};
+
 // An SDK string set from narrow (UTF-8) text.
 Kestrova::VKTDesktopSDK::VKTString SdkText(const char* utf8);
 

@@ -245,6 +245,8 @@ int Replay(const Options& options) {
         return Fail(missing + "; no call was made", kStartError);
     }
 
+    // The report is made from the SDK's journal, which records only when asked.
+    Kestrova::VKTDesktopSDK::Testing::SetJournalRecording(true);
     Kestrova::VKTDesktopSDK::Testing::ClearJournal();
     const RunOutcome outcome = RunCalls(scenario->calls, addresses);
     std::FILE* info = options.json ? stderr : stdout;

@@ -4,31 +4,15 @@
 
 #include <algorithm>
 #include <optional>
-#include <random>
 #include <utility>
 
+#include "Dice.h"
 #include "ScratchEnvironment.h"
 
 namespace {
 
 // The bridge's documented bound on the file's size.
 constexpr std::size_t kMaxConfigBytes = 64 * 1024;
-
-// std::mt19937 is specified to the bit; the distributions of the standard
-// library are not, so the corpus draws from the raw generator.
-class Dice {
-public:
-    explicit Dice(std::uint32_t seed) : engine_(seed) {}
-    std::size_t Below(std::size_t bound) { return bound == 0 ? 0 : engine_() % bound; }
-    bool Chance(unsigned percent) { return Below(100) < percent; }
-    template <typename T, std::size_t N>
-    const T& Pick(const T (&items)[N]) {
-        return items[Below(N)];
-    }
-
-private:
-    std::mt19937 engine_;
-};
 
 enum class Encoding { Utf8, Utf8WithMark, Utf16 };
 
@@ -506,6 +490,8 @@ std::vector<ConfigCase> HostileConfigFiles() {
     return {
         {"text to the end of the file", "<kpxconfig>a", ConfigVerdict::Refused, NoValues()},
         {"start tag at the end of the file", "<kpxconfig>", ConfigVerdict::Refused, NoValues()},
+        {"root left open at the end of the file", FiveValues("e").substr(0, FiveValues("e").size() - 12),
+         ConfigVerdict::Refused, NoValues()},
         {"NUL inside text", std::string("<kpxconfig>x\0y</kpxconfig>", 26), ConfigVerdict::Refused,
          NoValues()},
         {"NUL inside a value", FiveValues(std::string("e\0f", 3)), ConfigVerdict::Refused, NoValues()},

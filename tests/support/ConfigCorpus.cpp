@@ -8,6 +8,7 @@
 
 #include "Dice.h"
 #include "ScratchEnvironment.h"
+#include "XmlContentValue.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ namespace {
 constexpr std::size_t kMaxConfigBytes = 64 * 1024;
 
 enum class Encoding { Utf8, Utf8WithMark, Utf16 };
-
-std::wstring WideFromUtf8(const std::string& utf8) { return Wide(utf8); }
 
 std::string EncodeText(const std::wstring& text, Encoding encoding) {
     if (encoding != Encoding::Utf16) return Utf8(text);
@@ -45,77 +44,6 @@ std::optional<std::wstring> DecodeStrictly(const std::string& bytes, Encoding en
     std::wstring text(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), size, &text[0], length);
     return text;
-}
-
-bool IsXmlChar(const std::wstring& text, std::size_t at) {
-    const wchar_t c = text[at];
-    if (c >= 0xD800 && c <= 0xDBFF)
-        return at + 1 < text.size() && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
-    if (c >= 0xDC00 && c <= 0xDFFF) return at > 0 && text[at - 1] >= 0xD800 && text[at - 1] <= 0xDBFF;
-    return c == L'\t' || c == L'\n' || c == L'\r' || (c >= 0x20 && c <= 0xFFFD);
-}
-
-// The value an element's content stands for, as a strict reader gives it:
-// predefined entities, references to U+0020 ... U+FFFD, CDATA sections, line
-// ends as line feeds. Empty for content the bridge must refuse: markup,
-// another entity, a reference it cannot pass on faithfully, a character XML
-// does not allow.
-std::optional<std::string> ReferenceValue(const std::wstring& content) {
-    static const std::pair<const wchar_t*, wchar_t> kEntities[] = {
-        {L"&amp;", L'&'}, {L"&lt;", L'<'}, {L"&gt;", L'>'}, {L"&quot;", L'"'}, {L"&apos;", L'\''}};
-    std::wstring value;
-    auto takeChar = [&](std::size_t& at) {
-        if (!IsXmlChar(content, at)) return false;
-        if (content[at] == L'\r') {
-            value += L'\n';
-            if (at + 1 < content.size() && content[at + 1] == L'\n') ++at;
-        } else {
-            value += content[at];
-        }
-        ++at;
-        return true;
-    };
-    std::size_t at = 0;
-    while (at < content.size()) {
-        if (content.compare(at, 9, L"<![CDATA[") == 0) {
-            const std::size_t end = content.find(L"]]>", at + 9);
-            if (end == std::wstring::npos) return std::nullopt;
-            at += 9;
-            while (at < end) {
-                if (!takeChar(at)) return std::nullopt;
-            }
-            at = end + 3;
-        } else if (content[at] == L'<') {
-            return std::nullopt;
-        } else if (content[at] == L'&') {
-            const std::size_t end = content.find(L';', at);
-            if (end == std::wstring::npos) return std::nullopt;
-            const std::wstring reference = content.substr(at, end + 1 - at);
-            bool known = false;
-            for (const auto& [name, character] : kEntities) {
-                if (reference == name) {
-                    value += character;
-                    known = true;
-                }
-            }
-            if (!known) {
-                const bool hex = reference.compare(0, 3, L"&#x") == 0;
-                if (reference.compare(0, 2, L"&#") != 0) return std::nullopt;
-                const std::wstring digits = reference.substr(hex ? 3 : 2, reference.size() - (hex ? 4 : 3));
-                if (digits.empty() || digits.size() > 7) return std::nullopt;
-                if (digits.find_first_not_of(hex ? L"0123456789abcdefABCDEF" : L"0123456789") !=
-                    std::wstring::npos)
-                    return std::nullopt;
-                const unsigned long code = std::wcstoul(digits.c_str(), nullptr, hex ? 16 : 10);
-                if (code < 0x20 || code > 0xFFFD || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-                value += static_cast<wchar_t>(code);
-            }
-            at = end + 1;
-        } else if (!takeChar(at)) {
-            return std::nullopt;
-        }
-    }
-    return Utf8(value);
 }
 
 // A piece of a value: as written in the file, and what it stands for.
@@ -270,7 +198,7 @@ ConfigCase Spliced(const Document& document, std::string name, std::size_t at, s
         if (!inside || document.selfClosed[index]) continue;
         const std::string content = result.bytes.substr(begin, end - begin - removed + inserted.size());
         const std::optional<std::wstring> wide = DecodeStrictly(content, document.encoding);
-        const std::optional<std::string> value = wide ? ReferenceValue(*wide) : std::nullopt;
+        const std::optional<std::string> value = wide ? XmlContentValue(*wide) : std::nullopt;
         if (!value) {
             result.verdict = ConfigVerdict::Refused;
         } else {
@@ -422,13 +350,6 @@ ConfigCase Mutate(const Document& document, Dice& dice, const std::string& label
     }
 }
 
-ConfigValueSet NoValues() { return {}; }
-
-std::string FiveValues(const std::string& value5) {
-    return "<kpxconfig><value1>a</value1><value2>b</value2><value3>c</value3><value4>d</value4><value5>" +
-           value5 + "</value5></kpxconfig>";
-}
-
 }  // namespace
 
 std::vector<ConfigCase> ConfigCorpus(std::uint32_t seed, std::size_t count) {
@@ -441,88 +362,4 @@ std::vector<ConfigCase> ConfigCorpus(std::uint32_t seed, std::size_t count) {
         cases.push_back(Mutate(document, dice, label));
     }
     return cases;
-}
-
-std::vector<ConfigCase> TinyConfigFiles() {
-    static const char kAlphabet[] = {'<', '>', 'a', '/', '!', '?', '-', ' ', '\0', '&'};
-    std::vector<std::string> bodies = {""};
-    for (std::size_t length = 1, from = 0; length <= 3; ++length) {
-        const std::size_t to = bodies.size();
-        for (std::size_t i = from; i < to; ++i) {
-            for (char c : kAlphabet) bodies.push_back(bodies[i] + c);
-        }
-        from = to;
-    }
-    std::vector<ConfigCase> cases;
-    for (const std::string& body : bodies) {
-        for (const char* mark : {"", "\xEF\xBB\xBF"}) {
-            cases.push_back({"tiny file", mark + body, ConfigVerdict::Refused, NoValues()});
-        }
-    }
-    return cases;
-}
-
-std::vector<ConfigCase> HostileConfigFiles() {
-    const ConfigValueSet abcd = {"a", "b", "c", "d", ""};
-    auto withValue5 = [&](const std::string& value5) {
-        ConfigValueSet values = abcd;
-        values[4] = value5;
-        return values;
-    };
-    std::string straddling;
-    for (int i = 0; i < 8; ++i) {
-        for (int k = 0; k < 1000; ++k) straddling += "\xC3\xA9";
-        straddling += ' ';
-    }
-    std::string eAcute5000;
-    for (int i = 0; i < 5000; ++i) eAcute5000 += "\xC3\xA9";
-    std::wstring wideValue(10000, L'w');
-    std::string utf16 = "\xFF\xFE";
-    for (wchar_t unit : WideFromUtf8(FiveValues(Utf8(wideValue)))) {
-        utf16.push_back(static_cast<char>(unit & 0xFF));
-        utf16.push_back(static_cast<char>(unit >> 8));
-    }
-    std::string deep = "<kpxconfig>";
-    for (int i = 0; i < 21700; ++i) deep += "<n>";
-    for (int i = 0; i < 21700; ++i) deep += "</n>";
-    deep += FiveValues("e").substr(11);
-
-    return {
-        {"text to the end of the file", "<kpxconfig>a", ConfigVerdict::Refused, NoValues()},
-        {"start tag at the end of the file", "<kpxconfig>", ConfigVerdict::Refused, NoValues()},
-        {"root left open at the end of the file", FiveValues("e").substr(0, FiveValues("e").size() - 12),
-         ConfigVerdict::Refused, NoValues()},
-        {"NUL inside text", std::string("<kpxconfig>x\0y</kpxconfig>", 26), ConfigVerdict::Refused,
-         NoValues()},
-        {"NUL inside a value", FiveValues(std::string("e\0f", 3)), ConfigVerdict::Refused, NoValues()},
-        {"only a byte-order mark", "\xEF\xBB\xBF", ConfigVerdict::Refused, NoValues()},
-        {"a byte-order mark and <", "\xEF\xBB\xBF<", ConfigVerdict::Refused, NoValues()},
-        {"comment of 300,000 characters",
-         FiveValues("e").insert(11, "<!--" + std::string(300000, 'c') + "-->"), ConfigVerdict::Refused,
-         NoValues()},
-        {"1 MB file", FiveValues("e").insert(11, "<!--" + std::string(1 << 20, 'c') + "-->"),
-         ConfigVerdict::Refused, NoValues()},
-        {"10 MB file", FiveValues("e") + std::string(10 << 20, ' '), ConfigVerdict::Refused, NoValues()},
-        {"nesting of 21,700 levels", deep, ConfigVerdict::Refused, NoValues()},
-        {"5,000 x e-acute", FiveValues(eAcute5000), ConfigVerdict::ValuesOrRefused, withValue5(eAcute5000)},
-        {"multi-byte characters across read boundaries", FiveValues(straddling), ConfigVerdict::Values,
-         withValue5(straddling)},
-        {"UTF-16 beyond one read", utf16, ConfigVerdict::ValuesOrRefused, withValue5(Utf8(wideValue))},
-        {"reference above U+FFFF", FiveValues("&#x1F600;"), ConfigVerdict::ValuesOrRefused,
-         withValue5("\xF0\x9F\x98\x80")},
-        {"reference to a line feed", FiveValues("a&#xA;b"), ConfigVerdict::ValuesOrRefused,
-         withValue5("a\nb")},
-        {"reference to a tab", FiveValues("a&#x9;b"), ConfigVerdict::ValuesOrRefused, withValue5("a\tb")},
-        {"reference to a carriage return", FiveValues("a&#xD;b"), ConfigVerdict::ValuesOrRefused,
-         withValue5("a\rb")},
-        {"reference too large", FiveValues("&#99999999999;"), ConfigVerdict::Refused, NoValues()},
-        {"reference to NUL", FiveValues("&#0;"), ConfigVerdict::Refused, NoValues()},
-        {"reference to a control character", FiveValues("&#x1F;"), ConfigVerdict::Refused, NoValues()},
-        {"undefined entity", FiveValues("&bogus;"), ConfigVerdict::Refused, NoValues()},
-        {"control character", FiveValues("\x01"), ConfigVerdict::Refused, NoValues()},
-        {"overlong UTF-8", FiveValues("\xC0\xBC"), ConfigVerdict::Refused, NoValues()},
-        {"encoded surrogate", FiveValues("\xED\xA0\x80"), ConfigVerdict::Refused, NoValues()},
-        {"references kept in CDATA and comments", "<!-- &#xA; -->" + FiveValues("<![CDATA[&#xA;]]>"),
-         ConfigVerdict::Values, withValue5("&#xA;")},
-    };
 }

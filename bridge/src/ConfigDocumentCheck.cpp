@@ -111,11 +111,24 @@ bool IsPredefinedEntity(const std::wstring& text, std::size_t at) {
     return false;
 }
 
+// Text and attribute values are where references are resolved. A '<' inside
+// a quoted attribute value starts no section.
 bool ReferencesAreFaithful(const std::wstring& text) {
+    bool inTag = false;
+    wchar_t quote = 0;  // of the attribute value being read inside a tag
     std::size_t at = 0;
     while (at < text.size()) {
-        if (text[at] == L'<' && SkipLiteralSection(text, at)) continue;
-        if (text[at] == L'&') {
+        const wchar_t c = text[at];
+        if (!inTag && c == L'<') {
+            if (SkipLiteralSection(text, at)) continue;
+            inTag = true;
+        } else if (inTag && quote == 0 && (c == L'"' || c == L'\'')) {
+            quote = c;
+        } else if (inTag && c == quote) {
+            quote = 0;
+        } else if (inTag && quote == 0 && c == L'>') {
+            inTag = false;
+        } else if (c == L'&') {
             if (text.compare(at, 2, L"&#") != 0) {
                 if (!IsPredefinedEntity(text, at)) return false;
             } else if (!ReferenceIsFaithful(text, at)) {

@@ -1,5 +1,7 @@
 #include "ScenarioCorpus.h"
 
+#include <iterator>
+
 #include "Dice.h"
 
 namespace {

@@ -111,9 +111,11 @@ bool IsPredefinedEntity(const std::wstring& text, std::size_t at) {
     return false;
 }
 
-// Text and attribute values are where references are resolved. A '<' inside
-// a quoted attribute value starts no section.
-bool ReferencesAreFaithful(const std::wstring& text) {
+// Every reference in text and attribute values is faithful, and there is an
+// element: the reader aborts on a file that ends right after its XML
+// declaration. A '<' inside a quoted attribute value starts no tag or section.
+bool MarkupIsReadable(const std::wstring& text) {
+    bool sawElement = false;
     bool inTag = false;
     wchar_t quote = 0;  // of the attribute value being read inside a tag
     std::size_t at = 0;
@@ -122,6 +124,7 @@ bool ReferencesAreFaithful(const std::wstring& text) {
         if (!inTag && c == L'<') {
             if (SkipLiteralSection(text, at)) continue;
             inTag = true;
+            sawElement = sawElement || (at + 1 < text.size() && text[at + 1] != L'/' && text[at + 1] != L'!');
         } else if (inTag && quote == 0 && (c == L'"' || c == L'\'')) {
             quote = c;
         } else if (inTag && c == quote) {
@@ -137,7 +140,7 @@ bool ReferencesAreFaithful(const std::wstring& text) {
         }
         ++at;
     }
-    return true;
+    return sawElement;
 }
 
 }  // namespace
@@ -155,7 +158,7 @@ std::optional<DocumentEncoding> CheckConfigDocument(const std::string& bytes) {
         mark = 2;
     }
     const std::optional<std::wstring> text = Decode(bytes.data() + mark, bytes.size() - mark, encoding);
-    if (!text || !OnlyXmlCharacters(*text) || !FramedByMarkup(*text) || !ReferencesAreFaithful(*text))
+    if (!text || !OnlyXmlCharacters(*text) || !FramedByMarkup(*text) || !MarkupIsReadable(*text))
         return std::nullopt;
     return encoding;
 }

@@ -16,7 +16,7 @@ enum class DocumentEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian };
 // - every character one that XML allows (no NUL or other control character
 //   but tab, line feed and carriage return; no U+FFFE or U+FFFF);
 // - after the mark and any white space the first character is '<', and the
-//   last one before trailing white space is '>';
+//   last one before trailing white space is '>'; there is an element;
 // - outside comments, CDATA sections and processing instructions, '&' starts
 //   one of the five predefined entities or a character reference that names
 //   a character from U+0020 to U+FFFD other than a surrogate, written with at

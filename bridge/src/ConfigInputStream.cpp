@@ -6,6 +6,14 @@
 
 namespace {
 
+// A UTF-8 read may end on an ASCII byte, but not inside the "-->", "]]>" or
+// "?>" that closes a comment, CDATA section or processing instruction: Wine's
+// reader then returns the same node for ever or reports an error.
+bool CanEndARead(char byte) {
+    const auto code = static_cast<unsigned char>(byte);
+    return code < 0x80 && byte != '-' && byte != ']' && byte != '?';
+}
+
 class ConfigInputStream final : public ISequentialStream {
 public:
     ConfigInputStream(const std::string& bytes, DocumentEncoding encoding)
@@ -37,7 +45,7 @@ public:
         std::size_t count = left < wanted ? left : wanted;
         if (count < left) {
             if (encoding_ != DocumentEncoding::Utf8) return E_FAIL;
-            while (count > 0 && static_cast<unsigned char>(bytes_[position_ + count - 1]) >= 0x80) --count;
+            while (count > 0 && !CanEndARead(bytes_[position_ + count - 1])) --count;
             if (count == 0) return E_FAIL;
         }
         std::memcpy(buffer, bytes_.data() + position_, count);

@@ -66,7 +66,7 @@ protected:
         const ConfigValueSet read = {config->getValue1(), config->getValue2(), config->getValue3(),
                                      config->getValue4(), config->getValue5()};
         for (std::size_t i = 0; i < read.size(); ++i) {
-            if (read[i] == c.values[i]) continue;
+            if (c.unchecked[i] || read[i] == c.values[i]) continue;
             ADD_FAILURE() << c.name << ", value" << i + 1 << " is \"" << Shown(read[i]) << "\", not \""
                           << Shown(c.values[i]) << "\": " << Shown(c.bytes);
         }

@@ -53,7 +53,7 @@ void LoadInitializeDestroyUnload(const ConfigCase& c, const ScratchEnvironment& 
         // depends on the values; the SDK receives them either way.
         initialize(whitelist.c_str(), false);
         const ConfigValueSet given = ValuesGivenToTheSdk(c);
-        const bool exact = given == c.values;
+        const bool exact = c.Matches(given);
         const bool empty = given == ConfigValueSet{};
         switch (c.verdict) {
             case ConfigVerdict::Values:

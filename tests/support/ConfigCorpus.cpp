@@ -100,6 +100,7 @@ struct Document {
     ConfigValueSet values;
     std::array<std::pair<std::size_t, std::size_t>, 5> contents{};  // [begin, end) in bytes
     std::array<bool, 5> selfClosed{};                               // <valueN/>: no content
+    std::array<std::pair<std::size_t, std::size_t>, 5> elements{};  // [begin, end) in bytes, tags included
     std::size_t rootEnd = 0;                                        // just after "</kpxconfig>"
     std::size_t childrenBegin = 0;                                  // just after "<kpxconfig>"
     std::size_t childrenEnd = 0;                                    // just before "</kpxconfig>"
@@ -160,6 +161,8 @@ Document RandomDocument(Dice& dice) {
             meant += piece.meant;
         }
         auto& content = builder.Result().contents[static_cast<std::size_t>(index)];
+        auto& element = builder.Result().elements[static_cast<std::size_t>(index)];
+        element.first = builder.Here();
         if (written.empty() && dice.Chance(50)) {
             builder.Add(L"<" + name + L"/>");
             content = {builder.Here(), builder.Here()};
@@ -171,6 +174,7 @@ Document RandomDocument(Dice& dice) {
             content.second = builder.Here();
             builder.Add(L"</" + name + L">");
         }
+        element.second = builder.Here();
         builder.Result().values[static_cast<std::size_t>(index)] = Utf8(meant);
         if (dice.Chance(50)) builder.Add(L"\n  ");
     }
@@ -187,8 +191,10 @@ std::string Encoded(const Document& document, const std::wstring& text) {
 
 // The verdict for a document changed by replacing bytes [at, at + removed)
 // with inserted: a change inside one value's content changes that value (or
-// makes the file unusable); a change anywhere else leaves the values as they
-// were or makes the file unusable.
+// makes the file unusable); a change in a value's tags may change it in ways
+// the corpus does not work out ("<value1 >" ends the tag early, making text
+// of its attributes); a change anywhere else leaves the values as they were
+// or makes the file unusable.
 ConfigCase Spliced(const Document& document, std::string name, std::size_t at, std::size_t removed,
                    const std::string& inserted) {
     ConfigCase result{std::move(name), document.bytes, ConfigVerdict::ValuesOrRefused, document.values};
@@ -196,7 +202,11 @@ ConfigCase Spliced(const Document& document, std::string name, std::size_t at, s
     for (std::size_t index = 0; index < 5; ++index) {
         const auto [begin, end] = document.contents[index];
         const bool inside = removed == 0 ? at >= begin && at <= end : at >= begin && at + removed <= end;
-        if (!inside || document.selfClosed[index]) continue;
+        if (!inside || document.selfClosed[index]) {
+            const auto [elementBegin, elementEnd] = document.elements[index];
+            if (at + removed > elementBegin && at < elementEnd) result.unchecked[index] = true;
+            continue;
+        }
         const std::string content = result.bytes.substr(begin, end - begin - removed + inserted.size());
         const std::optional<std::wstring> wide = DecodeStrictly(content, document.encoding);
         const std::optional<std::string> value = wide ? XmlContentValue(*wide) : std::nullopt;

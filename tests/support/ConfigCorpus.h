@@ -22,6 +22,17 @@ struct ConfigCase {
     std::string bytes;
     ConfigVerdict verdict;
     ConfigValueSet values;
+    // Values a change may have altered in ways the corpus does not work out:
+    // not compared.
+    std::array<bool, 5> unchecked{};
+
+    // The values read are the right ones.
+    bool Matches(const ConfigValueSet& read) const {
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (!unchecked[i] && read[i] != values[i]) return false;
+        }
+        return true;
+    }
 };
 
 // count cases from the seed, the same on every run.

@@ -61,6 +61,14 @@ std::vector<ConfigCase> HostileConfigFiles() {
     for (int i = 0; i < 5000; ++i) eAcute5000 += "\xC3\xA9";
     const std::string longValue(10000, 'w');
     const std::string utf16 = Utf16LittleEndianWithMark(FiveValues(longValue));
+    // Wine's reader asks for 8,188 bytes at a time: these put the end of a
+    // comment and of a CDATA section across the first boundary.
+    const std::size_t boundary = 8188;
+    const std::string commentAcross =
+        "<kpxconfig><!--" + std::string(boundary - 2 - 15, 'c') + "-->" + FiveValues("e").substr(11);
+    const std::size_t value5Start = FiveValues("").find("</value5>");
+    const std::string cdataText(boundary - 2 - value5Start - 9, 'd');
+    const std::string cdataAcross = FiveValues("<![CDATA[" + cdataText + "]]>");
     std::string deep = "<kpxconfig>";
     for (int i = 0; i < 21700; ++i) deep += "<n>";
     for (int i = 0; i < 21700; ++i) deep += "</n>";
@@ -69,6 +77,12 @@ std::vector<ConfigCase> HostileConfigFiles() {
     return {
         {"text to the end of the file", "<kpxconfig>a", ConfigVerdict::Refused, NoValues()},
         {"start tag at the end of the file", "<kpxconfig>", ConfigVerdict::Refused, NoValues()},
+        {"only an XML declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", ConfigVerdict::Refused,
+         NoValues()},
+        {"a byte-order mark and an XML declaration", "\xEF\xBB\xBF<?xml version=\"1.0\"?>",
+         ConfigVerdict::Refused, NoValues()},
+        {"only a comment and a processing instruction", "<!-- c --><?pi x?>", ConfigVerdict::Refused,
+         NoValues()},
         {"root left open at the end of the file", FiveValues("e").substr(0, FiveValues("e").size() - 12),
          ConfigVerdict::Refused, NoValues()},
         {"NUL inside text", std::string("<kpxconfig>x\0y</kpxconfig>", 26), ConfigVerdict::Refused,
@@ -84,6 +98,9 @@ std::vector<ConfigCase> HostileConfigFiles() {
         {"10 MB file", FiveValues("e") + std::string(10 << 20, ' '), ConfigVerdict::Refused, NoValues()},
         {"nesting of 21,700 levels", deep, ConfigVerdict::Refused, NoValues()},
         {"5,000 x e-acute", FiveValues(eAcute5000), ConfigVerdict::ValuesOrRefused, withValue5(eAcute5000)},
+        {"end of a comment across a read boundary", commentAcross, ConfigVerdict::Values, withValue5("e")},
+        {"end of a CDATA section across a read boundary", cdataAcross, ConfigVerdict::Values,
+         withValue5(cdataText)},
         {"multi-byte characters across read boundaries", FiveValues(straddling), ConfigVerdict::Values,
          withValue5(straddling)},
         {"UTF-16 beyond one read", utf16, ConfigVerdict::ValuesOrRefused, withValue5(longValue)},

@@ -187,6 +187,8 @@ std::vector<ScenarioCase> HostileScenarios() {
         {"brackets inside a text do not nest",
          "[{\"call\": \"wpWarning\", \"message\": \"" + std::string(500, '[') + "\"}]",
          ScenarioVerdict::Accepted},
+        {"names holding line feeds",
+         R"([{"call": "wp\nPageInit"}, {"call": "wpPageInit", "page\nName": "x"}])", ScenarioVerdict::Either},
         {"empty file", "", ScenarioVerdict::BadJson},
         {"NUL", std::string("[\0]", 3), ScenarioVerdict::BadJson},
         {"only a byte-order mark", "\xEF\xBB\xBF", ScenarioVerdict::BadJson},

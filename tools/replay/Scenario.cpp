@@ -20,7 +20,14 @@ std::string Shown(const Json& value) {
     return text;
 }
 
-std::string Quote(const std::string& name) { return "\"" + name + "\""; }
+// Text from the scenario as a message shows it: escaped as JSON escapes it,
+// so that a control character in a name cannot break the message's line.
+std::string Escaped(const std::string& text) {
+    const std::string quoted = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
+std::string Quote(const std::string& name) { return "\"" + Escaped(name) + "\""; }
 
 bool Fail(std::string& why, const std::string& what) {
     why = what;
@@ -228,7 +235,7 @@ void ReadCall(Checker& checker, std::size_t position, const Json& call, bool hav
     if (!name->is_string())
         return checker.Problem(where, "\"call\" must be a function name, not " + Shown(*name));
     const std::string functionName = name->get<std::string>();
-    where += " (" + functionName + ")";
+    where += " (" + Escaped(functionName) + ")";
     const auto candidates = FunctionsNamed(functionName);
     if (candidates.empty()) return checker.Problem(where, UnknownFunction(functionName));
 

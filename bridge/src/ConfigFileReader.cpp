@@ -3,12 +3,15 @@
 #include <windows.h>
 // initguid.h makes this file the one that defines IID_IXmlReader.
 #include <initguid.h>
-#include <shlwapi.h>
 #include <xmllite.h>
 
 #include <cwchar>
+#include <vector>
 
 #include "ComOwner.h"
+#include "ConfigDocumentCheck.h"
+#include "ConfigFileBytes.h"
+#include "ConfigInputStream.h"
 
 namespace {
 
@@ -38,19 +41,47 @@ bool AppendUtf8(const wchar_t* text, UINT length, std::string& out) {
                                nullptr) == size;
 }
 
+// Where a node starts; no two nodes of a document start at the same place.
+struct NodePlace {
+    XmlNodeType type;
+    UINT line;
+    UINT position;
+    bool operator==(const NodePlace& other) const {
+        return type == other.type && line == other.line && position == other.position;
+    }
+    bool After(const NodePlace& other) const {
+        return line > other.line || (line == other.line && position > other.position);
+    }
+};
+
 class ConfigParser {
 public:
-    explicit ConfigParser(IXmlReader& reader) : reader_(reader) {}
+    // Every node starts at a character of its own, so a document of n bytes
+    // has fewer than n nodes: nodeBudget bounds the loop whatever the reader
+    // does.
+    ConfigParser(IXmlReader& reader, std::size_t nodeBudget) : reader_(reader), nodeBudget_(nodeBudget) {}
 
     std::optional<ConfigValues> Run() {
         XmlNodeType type = XmlNodeType_None;
         HRESULT result;
+        NodePlace last{XmlNodeType_None, 0, 0};
         while ((result = reader_.Read(&type)) == S_OK) {
-            if (!Take(type)) return std::nullopt;
+            // Wine's reader can return the same node forever (an element or
+            // text cut off by the end of the input) instead of an error.
+            if (nodeBudget_-- == 0) return std::nullopt;
+            NodePlace place{type, 0, 0};
+            if (FAILED(reader_.GetLineNumber(&place.line)) ||
+                FAILED(reader_.GetLinePosition(&place.position)))
+                return std::nullopt;
+            if (place == last) return std::nullopt;
+            last = place;
+            if (!Take(place)) return std::nullopt;
         }
         // S_FALSE is the end of a well-formed document; anything else is an
-        // error of the stream or of the XML.
-        if (result != S_FALSE) return std::nullopt;
+        // error of the stream or of the XML. The root must also have ended:
+        // the reader has been seen to report the end of a document that
+        // never opened or never closed its root.
+        if (result != S_FALSE || !rootClosed_) return std::nullopt;
         for (bool found : seen_) {
             if (!found) return std::nullopt;
         }
@@ -58,13 +89,17 @@ public:
     }
 
 private:
-    bool Take(XmlNodeType type) {
-        switch (type) {
+    bool Take(const NodePlace& place) {
+        switch (place.type) {
             case XmlNodeType_Element:
-                return TakeElement();
+                return TakeElement(place);
             case XmlNodeType_EndElement:
-                --depth_;
-                if (depth_ < 2) current_ = -1;
+                // At the end of the input Wine's reader closes the elements
+                // left open itself, placing each end where its element began.
+                if (open_.empty() || !place.After(open_.back())) return false;
+                open_.pop_back();
+                if (open_.size() < 2) current_ = -1;
+                if (open_.empty()) rootClosed_ = true;
                 return true;
             case XmlNodeType_Text:
             case XmlNodeType_CDATA:
@@ -75,13 +110,14 @@ private:
         }
     }
 
-    bool TakeElement() {
+    bool TakeElement(const NodePlace& place) {
         const wchar_t* name = nullptr;
         if (FAILED(reader_.GetQualifiedName(&name, nullptr)) || name == nullptr) return false;
         const bool empty = reader_.IsEmptyElement() != FALSE;
-        if (depth_ == 0) {
-            if (std::wcscmp(name, kRootName) != 0) return false;
-        } else if (depth_ == 1) {
+        if (open_.empty()) {
+            if (rootClosed_ || std::wcscmp(name, kRootName) != 0) return false;
+            if (empty) rootClosed_ = true;
+        } else if (open_.size() == 1) {
             const int index = ValueIndex(name);
             if (index >= 0) {
                 // A value named twice would leave the reader to pick one.
@@ -92,7 +128,7 @@ private:
         } else if (current_ >= 0) {
             return false;  // markup inside a value
         }
-        if (!empty) ++depth_;
+        if (!empty) open_.push_back(place);
         return true;
     }
 
@@ -104,10 +140,12 @@ private:
     }
 
     IXmlReader& reader_;
+    std::size_t nodeBudget_;
     ConfigValues values_;
     bool seen_[5] = {};
-    int depth_ = 0;     // elements open around the current node
-    int current_ = -1;  // value whose text is being gathered
+    std::vector<NodePlace> open_;  // elements open around the current node, where each began
+    int current_ = -1;             // value whose text is being gathered
+    bool rootClosed_ = false;
 };
 
 }  // namespace
@@ -115,11 +153,14 @@ private:
 std::optional<ConfigValues> ReadConfigFile(const wchar_t* path) {
     if (path == nullptr) return std::nullopt;
 
-    // Shared for reading and writing so that an installer holding the file
-    // open does not stop the read.
-    ComOwner<IStream> stream;
-    if (FAILED(SHCreateStreamOnFileW(path, STGM_READ | STGM_SHARE_DENY_NONE, stream.put())))
-        return std::nullopt;
+    // Read here, bounded, rather than through a file stream: XmlLite sees only
+    // bytes that passed the checks, in reads it converts faithfully.
+    const std::optional<std::string> bytes = ReadConfigFileBytes(path);
+    if (!bytes) return std::nullopt;
+    const std::optional<DocumentEncoding> encoding = CheckConfigDocument(*bytes);
+    if (!encoding) return std::nullopt;
+    ComOwner<ISequentialStream> stream;
+    *stream.put() = CreateConfigInputStream(*bytes, *encoding);
 
     ComOwner<IXmlReader> reader;
     if (FAILED(CreateXmlReader(IID_IXmlReader, reader.put_void(), nullptr))) return std::nullopt;
@@ -128,5 +169,5 @@ std::optional<ConfigValues> ReadConfigFile(const wchar_t* path) {
         return std::nullopt;
     if (FAILED(reader->SetInput(stream.get()))) return std::nullopt;
 
-    return ConfigParser(*reader.get()).Run();
+    return ConfigParser(*reader.get(), bytes->size()).Run();
 }

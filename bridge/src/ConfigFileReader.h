@@ -9,8 +9,10 @@
 // value1 to value5, each the UTF-8 bytes of the element's text.
 using ConfigValues = std::array<std::string, 5>;
 
-// Empty when the file is missing, unreadable or not well-formed, when it lacks
-// one of the five values or names one twice, or when a value holds markup.
-// Safe under the loader lock: XmlLite and shlwapi are imported, not loaded, and
-// neither needs COM to be initialised; nothing here waits or starts a thread.
+// Empty when the file is missing, unreadable, too large or not well-formed,
+// when XmlLite could not read it faithfully (see ConfigDocumentCheck.h), when
+// it lacks one of the five values or names one twice, or when a value holds
+// markup. Runs under the loader lock: XmlLite is imported, not loaded, and
+// needs no COM initialisation; nothing here waits or starts a thread, and the
+// work is bounded by the file's size.
 std::optional<ConfigValues> ReadConfigFile(const wchar_t* path);

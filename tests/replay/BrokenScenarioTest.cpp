@@ -21,6 +21,8 @@ const BrokenCase kBrokenCases[] = {
     {L"malformed.json", {"malformed.json: malformed JSON: parse error at line 4, column 5"}},
     {L"empty.json", {"empty.json: malformed JSON: parse error at line 1, column 1"}},
     {L"invalid-utf8.json", {"invalid-utf8.json: malformed JSON:", "ill-formed UTF-8"}},
+    {L"number-overflow.json",
+     {"number-overflow.json: malformed JSON: number overflow parsing '1e999' at line 1, column 90"}},
     {L"not-a-scenario.json", {"a scenario is an object with \"calls\", or an array of calls"}},
     {L"no-calls.json", {"no \"calls\": the scenario needs an array of calls", "unexpected key \"call\""}},
     {L"calls-not-array.json", {"\"calls\" must be an array of calls"}},

@@ -64,7 +64,7 @@ TEST(ReplayPage, CommandLineAndFileProblems) {
          1,
          "cannot read the event file " + Utf8(env.Root()) + "\\missing.jsonl"},
         {{L"--view", garbage, L"--html", L"p.html"}, 1, "holds no event; no page was written"},
-        {{L"--view", events, L"--html", unwritable}, 5, "cannot write the page " + Utf8(unwritable)},
+        {{L"--view", events, L"--html", unwritable}, 6, "cannot write the page " + Utf8(unwritable)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

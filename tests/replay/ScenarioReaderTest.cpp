@@ -141,21 +141,24 @@ TEST(ScenarioReader, AComponentNeedsTextsOnly) {
 TEST(ScenarioReader, ConfigValuesNotGivenAreEmptyAndTheFileKeepsEachValueExactly) {
     std::vector<std::string> problems;
     const auto scenario =
-        Read(R"({"config": {"value5": "a & b <c>", "value1": " padded\r\nline "}, "calls": []})", problems);
+        Read(R"({"config": {"value5": "a & b <c>", "value1": " padded\n\tline "}, "calls": []})", problems);
     ASSERT_TRUE(scenario.has_value());
     ASSERT_TRUE(scenario->config.has_value());
-    EXPECT_EQ(*scenario->config, (std::array<std::string, 5>{" padded\r\nline ", "", "", "", "a & b <c>"}));
+    EXPECT_EQ(*scenario->config, (std::array<std::string, 5>{" padded\n\tline ", "", "", "", "a & b <c>"}));
     const std::string xml = KpxConfigXml(*scenario->config);
-    EXPECT_NE(xml.find("<value1> padded&#xD;\nline </value1>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<value1> padded\n\tline </value1>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<value2></value2>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<value5>a &amp; b &lt;c&gt;</value5>"), std::string::npos) << xml;
 
-    // XML cannot carry most control characters: refused, not written broken.
+    // XML cannot carry most control characters, and the bridge refuses the
+    // reference that alone would keep a carriage return: refused, not written
+    // broken.
     problems.clear();
-    EXPECT_FALSE(Read(R"({"config": {"value3": "bell\u0007"}, "calls": []})", problems).has_value());
-    EXPECT_EQ(
-        problems,
-        (std::vector<std::string>{"config: \"value3\" holds U+0007, which kpxconfig.xml cannot carry"}));
+    EXPECT_FALSE(Read(R"({"config": {"value3": "bell\u0007", "value4": "a\r\nb"}, "calls": []})", problems)
+                     .has_value());
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "config: \"value3\" holds U+0007, which kpxconfig.xml cannot carry",
+                            "config: \"value4\" holds U+000D, which kpxconfig.xml cannot carry"}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "EventReport.h"
 
 // Exit code when the page cannot be written.
-constexpr int kPageNotWritten = 5;
+constexpr int kPageNotWritten = 6;
 
 // The absolute form of a path given on the command line: the replay changes
 // the current directory before the page is written.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "ScenarioJson.h"
 #include "TextConversion.h"
 
 namespace {
@@ -19,7 +20,14 @@ std::string Shown(const Json& value) {
     return text;
 }
 
-std::string Quote(const std::string& name) { return "\"" + name + "\""; }
+// Text from the scenario as a message shows it: escaped as JSON escapes it,
+// so that a control character in a name cannot break the message's line.
+std::string Escaped(const std::string& text) {
+    const std::string quoted = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
+std::string Quote(const std::string& name) { return "\"" + Escaped(name) + "\""; }
 
 bool Fail(std::string& why, const std::string& what) {
     why = what;
@@ -227,7 +235,7 @@ void ReadCall(Checker& checker, std::size_t position, const Json& call, bool hav
     if (!name->is_string())
         return checker.Problem(where, "\"call\" must be a function name, not " + Shown(*name));
     const std::string functionName = name->get<std::string>();
-    where += " (" + functionName + ")";
+    where += " (" + Escaped(functionName) + ")";
     const auto candidates = FunctionsNamed(functionName);
     if (candidates.empty()) return checker.Problem(where, UnknownFunction(functionName));
 
@@ -272,11 +280,13 @@ void ReadCall(Checker& checker, std::size_t position, const Json& call, bool hav
 }
 
 // XML 1.0 can carry tab, line feed, carriage return and everything from U+0020
-// but U+FFFE and U+FFFF (a lone surrogate never gets past the JSON parser).
+// but U+FFFE and U+FFFF (a lone surrogate never gets past the JSON parser). A
+// carriage return survives only as a reference, which the bridge refuses
+// because the platform's reader turns it into a space.
 bool XmlCanCarry(const std::wstring& text, unsigned& bad) {
     for (wchar_t c : text) {
         const unsigned unit = static_cast<unsigned>(c);
-        if ((unit < 0x20 && unit != 0x9 && unit != 0xA && unit != 0xD) || unit == 0xFFFE || unit == 0xFFFF) {
+        if ((unit < 0x20 && unit != 0x9 && unit != 0xA) || unit == 0xFFFE || unit == 0xFFFF) {
             bad = unit;
             return false;
         }
@@ -318,14 +328,9 @@ void ReadConfig(Checker& checker, const Json& config, Scenario& scenario) {
 std::optional<Scenario> ReadScenario(const std::string& bytes, std::vector<std::string>& problems) {
     Checker checker(problems);
     Json document;
-    try {
-        document = Json::parse(bytes);
-    } catch (const Json::parse_error& error) {
-        // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without the bracket.
-        std::string what = error.what();
-        const auto bracket = what.find("] ");
-        if (bracket != std::string::npos) what = what.substr(bracket + 2);
-        checker.Problem("", "malformed JSON: " + what);
+    std::string unparsable;
+    if (!ParseScenarioJson(bytes, document, unparsable)) {
+        checker.Problem("", unparsable);
         return std::nullopt;
     }
 

@@ -4,8 +4,9 @@
 // Exit codes: 0 the run was made; 1 the scenario is unreadable or wrong (no
 // call made); 2 bad command line; 3 the run could not start (a DLL or export
 // missing, the run folder unusable; no call made); 4 a call raised an
-// exception or crashed (later calls not made); 5 the page (--html) could not
-// be written.
+// exception or crashed (later calls not made); 6 the page (--html) could not
+// be written; 70 the tool itself failed (an exception escaped it). A crash of
+// the tool keeps the system's code.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,9 @@ constexpr int kScenarioError = 1;
 constexpr int kUsageError = 2;
 constexpr int kStartError = 3;
 constexpr int kCallFailed = 4;
+// Distinct from every code above, so that a fault of the tool never reads as
+// a verdict on the scenario.
+constexpr int kInternalError = 70;
 
 const char kUsage[] =
     "usage: vktreplay [--json] [--out FOLDER] [--real-appdata] [--html FILE] SCENARIO.json\n"
@@ -282,6 +287,12 @@ int main() {
         std::fputs(kUsage, why.empty() ? stdout : stderr);
         return why.empty() ? 0 : kUsageError;
     }
-    if (!options->view.empty()) return ViewEventFile(options->view, options->html);
-    return options->list ? ListFunctions() : Replay(*options);
+    try {
+        if (!options->view.empty()) return ViewEventFile(options->view, options->html);
+        return options->list ? ListFunctions() : Replay(*options);
+    } catch (const std::exception& error) {
+        return Fail(std::string("internal error: ") + error.what(), kInternalError);
+    } catch (...) {
+        return Fail("internal error: an unknown exception", kInternalError);
+    }
 }

@@ -47,11 +47,11 @@ std::wstring EventFileName(const std::string& sessionId) {
     return name + L".events.jsonl";
 }
 
-FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD share) {
+FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD access, DWORD share) {
     const std::wstring path = folder + L"\\" + name;
     const auto open = [&] {
-        return FileHandle(CreateFileW(path.c_str(), FILE_APPEND_DATA, share, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        return FileHandle(
+            CreateFileW(path.c_str(), access, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     };
     FileHandle file = open();
     if (file.valid() || GetLastError() != ERROR_PATH_NOT_FOUND) return file;
@@ -61,7 +61,7 @@ FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, D
 }
 
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
-    const FileHandle file = OpenForAppend(folder, name, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const FileHandle file = OpenForAppend(folder, name, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
     return file.valid() && WriteAll(file.get(), bytes);
 }
 

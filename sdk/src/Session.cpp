@@ -1,10 +1,12 @@
 // The SDK's free functions: one session at a time, every tracked event
 // appended to the session's events file before TrackEvent returns.
 #include <map>
+#include <set>
 #include <string>
 
 #include "EventFile.h"
 #include "JsonImpl.h"
+#include "JsonText.h"
 #include "Observer.h"
 #include "SdkFiles.h"
 #include "VktSDKTesting.h"
@@ -17,6 +19,8 @@ struct SdkState {
     bool installerMode = false;
     bool initializeLeavesSessionEmpty = false;
     std::map<std::string, long long> nextSequence;  // per session id
+    // Ids Initialize made: fresh GUIDs, so their files have one writer.
+    std::set<std::string> issuedIds;
     // Open from a session's first event to its UnInitialize, or to unload.
     std::map<std::string, vktsdk::EventFile> eventFiles;
     // Resolved again by each Initialize: the shell's folder query costs
@@ -49,20 +53,22 @@ std::string Number(long long value) { return std::to_string(value); }
 // event, sequence, session_id, time}, members in nlohmann/json's (sorted)
 // order, and a line end. Written out member by member so that the event is
 // serialised where it is, not first copied into a new object.
-std::string StampedLine(const std::string& id, long long sequence, const nlohmann::json& event,
-                        const nlohmann::json* context) {
-    std::string line = "{";
+std::string StampedLine(const std::string& id, long long sequence, const std::string& eventText,
+                        const JsonValue* context) {
+    std::string line;
+    line.reserve(eventText.size() + id.size() + 96);
+    line += '{';
     if (context) {
         line += "\"context\":";
-        line += vktsdk::Dump(*context);
+        line += JsonAccess::Text(*context);
         line += ',';
     }
     line += "\"event\":";
-    line += vktsdk::Dump(event);
+    line += eventText;
     line += ",\"sequence\":";
     line += std::to_string(sequence);
     line += ",\"session_id\":";
-    line += vktsdk::Dump(nlohmann::json(id));
+    if (!vktsdk::AppendJsonString(line, id)) line += vktsdk::Dump(nlohmann::json(id));
     line += ",\"time\":\"";
     line += vktsdk::UtcTimestamp();
     line += "\"}\n";
@@ -91,6 +97,7 @@ int Initialize(const VKTString& value1, const VKTString& value2, const VKTString
     const std::string id = vktsdk::NewGuidText();
     sessionId.SetString(id.c_str());
     State().nextSequence[id] = 1;
+    State().issuedIds.insert(id);
     RecordSession({{"record", "start"},
                    {"session_id", id},
                    {"installer_mode", State().installerMode},
@@ -99,17 +106,20 @@ int Initialize(const VKTString& value1, const VKTString& value2, const VKTString
 }
 
 int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonValue* context) {
-    const auto& body = JsonAccess::Get(event);
+    const std::string body = JsonAccess::Text(event);
     vktsdk::Enter("TrackEvent", [&] {
-        return vktsdk::CallArguments{sessionId.c_str(), vktsdk::Dump(body),
-                                     context ? vktsdk::Dump(JsonAccess::Get(*context)) : "null"};
+        return vktsdk::CallArguments{sessionId.c_str(), body, context ? JsonAccess::Text(*context) : "null"};
     });
     const std::string id = sessionId.c_str();
     long long& next = State().nextSequence[id];
     if (next == 0) next = 1;
-    const std::string line = StampedLine(id, next++, body, context ? &JsonAccess::Get(*context) : nullptr);
+    const std::string line = StampedLine(id, next++, body, context);
     auto file = State().eventFiles.find(id);
-    if (file == State().eventFiles.end()) file = State().eventFiles.emplace(id, vktsdk::EventFile(id)).first;
+    if (file == State().eventFiles.end()) {
+        const auto access = State().issuedIds.count(id) != 0 ? vktsdk::EventFile::Access::Sole
+                                                             : vktsdk::EventFile::Access::Shared;
+        file = State().eventFiles.emplace(id, vktsdk::EventFile(id, access)).first;
+    }
     switch (file->second.Append(SessionEventsFolder(), line)) {
         case vktsdk::EventFile::Result::Appended:
             return 0;

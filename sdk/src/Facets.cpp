@@ -60,6 +60,8 @@ struct Base::Content {
 
     void SetAttribute(const char* key, const char* value) {
         hasAttributes = true;
+        // Events carry a few attributes: room for them at once.
+        if (attributes.empty()) attributes.reserve(4);
         const auto found = Find(key);
         if (found != attributes.end() && found->first == key) {
             found->second = value;

@@ -56,6 +56,13 @@ struct JsonAccess {
         const JsonValue::Impl& impl = *handle.impl_;
         return impl.kind == JsonValue::Impl::Kind::Text ? impl.text : vktsdk::Dump(impl.Value());
     }
+    // The same, held by the value itself where it can be, else in storage.
+    static const std::string& Text(const JsonValue& handle, std::string& storage) {
+        const JsonValue::Impl& impl = *handle.impl_;
+        if (impl.kind == JsonValue::Impl::Kind::Text) return impl.text;
+        storage = vktsdk::Dump(impl.Value());
+        return storage;
+    }
     static JsonValue Make(nlohmann::json value) {
         JsonValue handle;
         handle.impl_->value = std::move(value);

@@ -30,6 +30,7 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
 
 // "2026-12-22T14:41:04.123Z"
 std::string UtcTimestamp();
+void AppendUtcTimestamp(std::string& out);
 // A fresh GUID as "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx".
 std::string NewGuidText();
 

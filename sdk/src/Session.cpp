@@ -18,11 +18,14 @@ namespace {
 struct SdkState {
     bool installerMode = false;
     bool initializeLeavesSessionEmpty = false;
-    std::map<std::string, long long> nextSequence;  // per session id
+    // Keyed by session id, looked up by the caller's text as it is.
+    std::map<std::string, long long, std::less<>> nextSequence;
     // Ids Initialize made: fresh GUIDs, so their files have one writer.
-    std::set<std::string> issuedIds;
+    std::set<std::string, std::less<>> issuedIds;
     // Open from a session's first event to its UnInitialize, or to unload.
-    std::map<std::string, vktsdk::EventFile> eventFiles;
+    std::map<std::string, vktsdk::EventFile, std::less<>> eventFiles;
+    // The line TrackEvent writes, kept to reuse its capacity.
+    std::string line;
     // Resolved again by each Initialize: the shell's folder query costs
     // hundreds of microseconds, too much for every open and session record.
     std::wstring eventsFolder;
@@ -49,18 +52,18 @@ void RecordSession(nlohmann::json record) {
 
 std::string Number(long long value) { return std::to_string(value); }
 
-// The line TrackEvent appends: the compact JSON of the object {context?,
+// The line TrackEvent appends, written into line: the compact JSON of the object {context?,
 // event, sequence, session_id, time}, members in nlohmann/json's (sorted)
 // order, and a line end. Written out member by member so that the event is
 // serialised where it is, not first copied into a new object.
-std::string StampedLine(const std::string& id, long long sequence, const std::string& eventText,
-                        const JsonValue* context) {
-    std::string line;
-    line.reserve(eventText.size() + id.size() + 96);
+void WriteStampedLine(std::string& line, const std::string& id, long long sequence,
+                      const std::string& eventText, const JsonValue* context) {
+    line.clear();
     line += '{';
     if (context) {
+        std::string storage;
         line += "\"context\":";
-        line += JsonAccess::Text(*context);
+        line += JsonAccess::Text(*context, storage);
         line += ',';
     }
     line += "\"event\":";
@@ -70,9 +73,8 @@ std::string StampedLine(const std::string& id, long long sequence, const std::st
     line += ",\"session_id\":";
     if (!vktsdk::AppendJsonString(line, id)) line += vktsdk::Dump(nlohmann::json(id));
     line += ",\"time\":\"";
-    line += vktsdk::UtcTimestamp();
+    vktsdk::AppendUtcTimestamp(line);
     line += "\"}\n";
-    return line;
 }
 
 }  // namespace
@@ -106,21 +108,26 @@ int Initialize(const VKTString& value1, const VKTString& value2, const VKTString
 }
 
 int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonValue* context) {
-    const std::string body = JsonAccess::Text(event);
+    std::string storage;
+    const std::string& body = JsonAccess::Text(event, storage);
     vktsdk::Enter("TrackEvent", [&] {
         return vktsdk::CallArguments{sessionId.c_str(), body, context ? JsonAccess::Text(*context) : "null"};
     });
-    const std::string id = sessionId.c_str();
-    long long& next = State().nextSequence[id];
+    SdkState& state = State();
+    const char* id = sessionId.c_str();
+    auto sequence = state.nextSequence.find(id);
+    if (sequence == state.nextSequence.end()) sequence = state.nextSequence.emplace(id, 1).first;
+    long long& next = sequence->second;
     if (next == 0) next = 1;
-    const std::string line = StampedLine(id, next++, body, context);
-    auto file = State().eventFiles.find(id);
-    if (file == State().eventFiles.end()) {
-        const auto access = State().issuedIds.count(id) != 0 ? vktsdk::EventFile::Access::Sole
-                                                             : vktsdk::EventFile::Access::Shared;
-        file = State().eventFiles.emplace(id, vktsdk::EventFile(id, access)).first;
+    const std::string& key = sequence->first;
+    WriteStampedLine(state.line, key, next++, body, context);
+    auto file = state.eventFiles.find(key);
+    if (file == state.eventFiles.end()) {
+        const auto access = state.issuedIds.count(key) != 0 ? vktsdk::EventFile::Access::Sole
+                                                            : vktsdk::EventFile::Access::Shared;
+        file = state.eventFiles.emplace(key, vktsdk::EventFile(key, access)).first;
     }
-    switch (file->second.Append(SessionEventsFolder(), line)) {
+    switch (file->second.Append(SessionEventsFolder(), state.line)) {
         case vktsdk::EventFile::Result::Appended:
             return 0;
         case vktsdk::EventFile::Result::NoFolder:

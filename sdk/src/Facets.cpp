@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "BlockCache.h"
 #include "JsonImpl.h"
 #include "JsonText.h"
 #include "Observer.h"
@@ -32,6 +33,12 @@ struct Base::Content {
     std::string typeText;
     int typeNumber = 0;
     std::map<std::string, std::unique_ptr<Base>> children;
+
+    // Every event makes and drops several: blocks come from a cache.
+    static void* operator new(std::size_t size) { return vktsdk::TakeBlock<Content>(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        vktsdk::GiveBlock<Content>(block, size);
+    }
 
     void CopyFrom(const Content& other) {
         std::map<std::string, std::unique_ptr<Base>> copies;

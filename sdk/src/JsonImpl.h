@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "BlockCache.h"
 #include "VktSDKWrapper.h"
 
 namespace vktsdk {
@@ -42,6 +43,12 @@ struct JsonValue::Impl {
     mutable bool valueMade = true;
 
     const nlohmann::json& Value() const;
+
+    // Every event makes and drops several: blocks come from a cache.
+    static void* operator new(std::size_t size) { return vktsdk::TakeBlock<Impl>(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        vktsdk::GiveBlock<Impl>(block, size);
+    }
 };
 
 struct JsonAccess {

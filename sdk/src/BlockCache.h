@@ -104,3 +104,39 @@ void GiveBlock(void* block, std::size_t size) noexcept {
 }
 
 }  // namespace vktsdk
+
+namespace vktsdk {
+
+// An allocator for node containers (std::map): single nodes come from the
+// block cache, anything larger from the heap.
+template <typename T>
+struct CachedAllocator {
+    using value_type = T;
+
+    CachedAllocator() noexcept = default;
+    template <typename U>
+    CachedAllocator(const CachedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count == 1) return static_cast<T*>(BlockCache<sizeof(T)>::Take());
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t count) noexcept {
+        if (count == 1) {
+            BlockCache<sizeof(T)>::Give(block);
+        } else {
+            ::operator delete(block);
+        }
+    }
+};
+
+template <typename T, typename U>
+bool operator==(const CachedAllocator<T>&, const CachedAllocator<U>&) noexcept {
+    return true;
+}
+template <typename T, typename U>
+bool operator!=(const CachedAllocator<T>&, const CachedAllocator<U>&) noexcept {
+    return false;
+}
+
+}  // namespace vktsdk

@@ -5,6 +5,7 @@
 // plain containers: every event makes and copies a component or two, and an
 // nlohmann/json object costs several heap blocks per member. Built events are
 // written straight to their JSON text.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +24,13 @@ struct Base::Content {
     // The members of the facet's object, each present or not. "type" is text
     // in a component and a number in a core.
     enum class TypeKind { None, Text, Number };
+    // A map rather than a sorted vector: callers rewrite a component's
+    // attributes by removing each and setting them again, which a vector
+    // turns into quadratic work for a waypoint holding thousands.
+    using AttributeMap = std::map<std::string, std::string, std::less<>,
+                                  vktsdk::CachedAllocator<std::pair<const std::string, std::string>>>;
     bool hasAttributes = false;
-    vktsdk::Attributes attributes;
+    AttributeMap attributes;
     bool hasName = false;
     std::string name;
     bool hasScope = false;
@@ -67,20 +73,26 @@ struct Base::Content {
 
     void SetAttribute(const char* key, const char* value) {
         hasAttributes = true;
-        // Events carry a few attributes: room for them at once.
-        if (attributes.empty()) attributes.reserve(4);
-        const auto found = Find(key);
+        const auto found = attributes.lower_bound(key);
         if (found != attributes.end() && found->first == key) {
             found->second = value;
         } else {
-            attributes.emplace(found, key, value);
+            attributes.emplace_hint(found, key, value);
         }
     }
 
     void RemoveAttribute(const char* key) {
         hasAttributes = true;
-        const auto found = Find(key);
-        if (found != attributes.end() && found->first == key) attributes.erase(found);
+        const auto found = attributes.find(key);
+        if (found != attributes.end()) attributes.erase(found);
+    }
+
+    vktsdk::Attributes AttributeList() const {
+        vktsdk::Attributes list;
+        if (!hasAttributes) return list;
+        list.reserve(attributes.size());
+        for (const auto& attribute : attributes) list.emplace_back(attribute.first, attribute.second);
+        return list;
     }
 
     // The members as an nlohmann/json object (children are not members).
@@ -113,11 +125,13 @@ struct Base::Content {
         if (hasAttributes) {
             member("attributes");
             out += '{';
-            for (std::size_t index = 0; index < attributes.size(); ++index) {
-                if (index != 0) out += ',';
-                if (!vktsdk::AppendJsonString(out, attributes[index].first)) return false;
+            bool firstAttribute = true;
+            for (const auto& attribute : attributes) {
+                if (!firstAttribute) out += ',';
+                firstAttribute = false;
+                if (!vktsdk::AppendJsonString(out, attribute.first)) return false;
                 out += ':';
-                if (!vktsdk::AppendJsonString(out, attributes[index].second)) return false;
+                if (!vktsdk::AppendJsonString(out, attribute.second)) return false;
             }
             out += '}';
         }
@@ -155,13 +169,6 @@ struct Base::Content {
         }
         out += '}';
         return true;
-    }
-
-private:
-    vktsdk::Attributes::iterator Find(const char* key) {
-        return std::lower_bound(
-            attributes.begin(), attributes.end(), key,
-            [](const auto& attribute, const char* wanted) { return attribute.first.compare(wanted) < 0; });
     }
 };
 
@@ -250,8 +257,7 @@ void Component::RemoveComponentAttribute(const VKTString& key) {
 JsonValue Component::GetComponentJson(ComponentType which) const {
     vktsdk::Enter("Component::GetComponentJson", [&] { return vktsdk::CallArguments{Number(which)}; });
     if (which == Attributes) {
-        return JsonAccess::MakeAttributes(content_->hasAttributes ? content_->attributes
-                                                                  : vktsdk::Attributes());
+        return JsonAccess::MakeAttributes(content_->AttributeList());
     }
     return JsonAccess::Make(content_->ToJson());
 }

@@ -38,7 +38,9 @@ struct Base::Content {
     TypeKind typeKind = TypeKind::None;
     std::string typeText;
     int typeNumber = 0;
-    std::map<std::string, std::unique_ptr<Base>> children;
+    using FacetMap = std::map<std::string, std::unique_ptr<Base>, std::less<>,
+                              vktsdk::CachedAllocator<std::pair<const std::string, std::unique_ptr<Base>>>>;
+    FacetMap children;
 
     // Every event makes and drops several: blocks come from a cache.
     static void* operator new(std::size_t size) { return vktsdk::TakeBlock<Content>(size); }
@@ -47,7 +49,7 @@ struct Base::Content {
     }
 
     void CopyFrom(const Content& other) {
-        std::map<std::string, std::unique_ptr<Base>> copies;
+        FacetMap copies;
         for (const auto& child : other.children) copies[child.first].reset(child.second->Clone());
         hasAttributes = other.hasAttributes;
         attributes = other.attributes;
@@ -289,8 +291,9 @@ void Core::SetScope(Scope scope) {
 Base* Core::GetFacetByName(const char* name, FacetCreationAction action) {
     const std::string key = name ? name : "";
     vktsdk::Enter("Core::GetFacetByName", [&] { return vktsdk::CallArguments{key, Number(action)}; });
-    auto found = content_->children.find(key);
-    if (found != content_->children.end()) return found->second.get();
+    auto& children = content_->children;
+    const auto found = children.lower_bound(key);
+    if (found != children.end() && found->first == key) return found->second.get();
     if (action != FindOrCreate) return nullptr;
     std::unique_ptr<Base> facet;
     if (key == Component::FacetName()) {
@@ -299,7 +302,7 @@ Base* Core::GetFacetByName(const char* name, FacetCreationAction action) {
         facet = std::make_unique<Base>(nullptr, false);
     }
     Base* raw = facet.get();
-    content_->children[key] = std::move(facet);
+    children.emplace_hint(found, key, std::move(facet));
     return raw;
 }
 

@@ -18,8 +18,8 @@ bool StillOnDisk(HANDLE file) {
     constexpr auto kStandardInformation = static_cast<FILE_INFORMATION_CLASS>(5);  // FileStandardInformation
     FILE_STANDARD_INFO info = {};  // the same layout as FILE_STANDARD_INFORMATION
     IO_STATUS_BLOCK status = {};
-    if (!NT_SUCCESS(NtQueryInformationFile(file, &status, &info, sizeof info, kStandardInformation)))
-        return false;
+    // A negative NTSTATUS is a failure (NT_SUCCESS is not in every SDK's winternl.h).
+    if (NtQueryInformationFile(file, &status, &info, sizeof info, kStandardInformation) < 0) return false;
     return info.NumberOfLinks > 0 && !info.DeletePending;
 }
 

@@ -1,5 +1,7 @@
 #include "EventFile.h"
 
+#include <winternl.h>
+
 #include <utility>
 
 #include "SdkFiles.h"
@@ -9,24 +11,42 @@ namespace {
 
 // False when the file behind the handle has lost its name: deleted by a
 // process that does not go through Win32 sharing rules, or pending deletion.
-// Bytes written to it then would vanish when the handle closes.
+// Bytes written to it then would vanish when the handle closes. Asked of
+// ntdll directly: GetFileInformationByHandleEx answers the same query at
+// about one and a half times the cost under Wine, and this runs per event.
 bool StillOnDisk(HANDLE file) {
-    FILE_STANDARD_INFO info = {};
-    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info)) return false;
+    constexpr auto kStandardInformation = static_cast<FILE_INFORMATION_CLASS>(5);  // FileStandardInformation
+    FILE_STANDARD_INFO info = {};  // the same layout as FILE_STANDARD_INFORMATION
+    IO_STATUS_BLOCK status = {};
+    // A negative NTSTATUS is a failure (NT_SUCCESS is not in every SDK's winternl.h).
+    if (NtQueryInformationFile(file, &status, &info, sizeof info, kStandardInformation) < 0) return false;
     return info.NumberOfLinks > 0 && !info.DeletePending;
 }
 
 }  // namespace
 
-EventFile::EventFile(std::string sessionId) : sessionId_(std::move(sessionId)) {}
+EventFile::EventFile(std::string sessionId, Access access)
+    : sessionId_(std::move(sessionId)), access_(access) {}
+
+bool EventFile::Open(const std::wstring& folder) {
+    // No FILE_SHARE_DELETE: while the session writes, nobody can delete or
+    // rename the file under it and take accepted events with it.
+    if (access_ == Access::Shared) {
+        file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_APPEND_DATA,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE);
+        return file_.valid();
+    }
+    file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_WRITE_DATA, FILE_SHARE_READ);
+    LARGE_INTEGER start = {};
+    if (file_.valid() && SetFilePointerEx(file_.get(), start, nullptr, FILE_END)) return true;
+    file_.reset();
+    return false;
+}
 
 EventFile::Result EventFile::Append(const std::wstring& folder, const std::string& line) {
     if (!file_.valid()) {
         if (folder.empty()) return Result::NoFolder;
-        // No FILE_SHARE_DELETE: while the session writes, nobody can delete
-        // or rename the file under it and take accepted events with it.
-        file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_SHARE_READ | FILE_SHARE_WRITE);
-        if (!file_.valid()) return Result::NotWritten;
+        if (!Open(folder)) return Result::NotWritten;
     }
     DWORD written = 0;
     const bool whole =

@@ -11,8 +11,14 @@ namespace vktsdk {
 class EventFile {
 public:
     enum class Result { Appended, NoFolder, NotWritten };
+    // Shared: other handles may write too, so every write goes to the end
+    // of the file (append access). Sole: a session id this process issued,
+    // whose file nobody else writes; it is opened without write sharing and
+    // written at its own file pointer, which stays at the end. Under Wine a
+    // plain write costs less than half of an appending one.
+    enum class Access { Shared, Sole };
 
-    explicit EventFile(std::string sessionId);
+    EventFile(std::string sessionId, Access access);
 
     // Writes one whole line with one WriteFile at the end of the file, which
     // is opened in folder (made when missing) first when it is not open; an
@@ -23,7 +29,10 @@ public:
     void Close() { file_.reset(); }
 
 private:
+    bool Open(const std::wstring& folder);
+
     std::string sessionId_;
+    Access access_;
     FileHandle file_;
 };
 

@@ -47,11 +47,11 @@ std::wstring EventFileName(const std::string& sessionId) {
     return name + L".events.jsonl";
 }
 
-FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD share) {
+FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD access, DWORD share) {
     const std::wstring path = folder + L"\\" + name;
     const auto open = [&] {
-        return FileHandle(CreateFileW(path.c_str(), FILE_APPEND_DATA, share, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        return FileHandle(
+            CreateFileW(path.c_str(), access, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     };
     FileHandle file = open();
     if (file.valid() || GetLastError() != ERROR_PATH_NOT_FOUND) return file;
@@ -61,7 +61,7 @@ FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, D
 }
 
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
-    const FileHandle file = OpenForAppend(folder, name, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const FileHandle file = OpenForAppend(folder, name, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
     return file.valid() && WriteAll(file.get(), bytes);
 }
 
@@ -82,12 +82,40 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
     return file.valid() && WriteAll(file.get(), bytes);
 }
 
-std::string UtcTimestamp() {
+void AppendUtcTimestamp(std::string& out) {
     SYSTEMTIME now;
     GetSystemTime(&now);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u.%03uZ", now.wYear, now.wMonth, now.wDay,
-                  now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+    // By hand rather than with snprintf, which costs more than the rest of
+    // an event's line: "%04u-%02u-%02uT%02u:%02u:%02u.%03uZ".
+    const auto number = [&out](unsigned value, std::size_t width) {
+        char digits[8];
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (std::size_t pad = count; pad < width; ++pad) out += '0';
+        while (count != 0) out += digits[--count];
+    };
+    number(now.wYear, 4);
+    out += '-';
+    number(now.wMonth, 2);
+    out += '-';
+    number(now.wDay, 2);
+    out += 'T';
+    number(now.wHour, 2);
+    out += ':';
+    number(now.wMinute, 2);
+    out += ':';
+    number(now.wSecond, 2);
+    out += '.';
+    number(now.wMilliseconds, 3);
+    out += 'Z';
+}
+
+std::string UtcTimestamp() {
+    std::string text;
+    AppendUtcTimestamp(text);
     return text;
 }
 

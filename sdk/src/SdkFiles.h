@@ -17,10 +17,11 @@ std::wstring EventsFolderPath();
 // for the empty id. Characters outside [A-Za-z0-9-_.{}] become "_".
 std::wstring EventFileName(const std::string& sessionId);
 
-// Opens folder\name for appending with the sharing given. The folders are
-// made only when the open finds them missing: SHCreateDirectoryExW costs many
-// times what the open does.
-FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD share);
+// Opens folder\name for writing with the access (FILE_APPEND_DATA or
+// FILE_WRITE_DATA) and sharing given. The folders are made only when the
+// open finds them missing: SHCreateDirectoryExW costs many times what the
+// open does.
+FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD access, DWORD share);
 // Appends bytes with one write; false when the file cannot be opened.
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes);
 // The whole file, or false when missing or unreadable.
@@ -29,6 +30,7 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
 
 // "2026-12-22T14:41:04.123Z"
 std::string UtcTimestamp();
+void AppendUtcTimestamp(std::string& out);
 // A fresh GUID as "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx".
 std::string NewGuidText();
 

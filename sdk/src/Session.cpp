@@ -1,10 +1,12 @@
 // The SDK's free functions: one session at a time, every tracked event
 // appended to the session's events file before TrackEvent returns.
 #include <map>
+#include <set>
 #include <string>
 
 #include "EventFile.h"
 #include "JsonImpl.h"
+#include "JsonText.h"
 #include "Observer.h"
 #include "SdkFiles.h"
 #include "VktSDKTesting.h"
@@ -16,9 +18,14 @@ namespace {
 struct SdkState {
     bool installerMode = false;
     bool initializeLeavesSessionEmpty = false;
-    std::map<std::string, long long> nextSequence;  // per session id
+    // Keyed by session id, looked up by the caller's text as it is.
+    std::map<std::string, long long, std::less<>> nextSequence;
+    // Ids Initialize made: fresh GUIDs, so their files have one writer.
+    std::set<std::string, std::less<>> issuedIds;
     // Open from a session's first event to its UnInitialize, or to unload.
-    std::map<std::string, vktsdk::EventFile> eventFiles;
+    std::map<std::string, vktsdk::EventFile, std::less<>> eventFiles;
+    // The line TrackEvent writes, kept to reuse its capacity.
+    std::string line;
     // Resolved again by each Initialize: the shell's folder query costs
     // hundreds of microseconds, too much for every open and session record.
     std::wstring eventsFolder;
@@ -45,28 +52,29 @@ void RecordSession(nlohmann::json record) {
 
 std::string Number(long long value) { return std::to_string(value); }
 
-// The line TrackEvent appends: the compact JSON of the object {context?,
+// The line TrackEvent appends, written into line: the compact JSON of the object {context?,
 // event, sequence, session_id, time}, members in nlohmann/json's (sorted)
 // order, and a line end. Written out member by member so that the event is
 // serialised where it is, not first copied into a new object.
-std::string StampedLine(const std::string& id, long long sequence, const nlohmann::json& event,
-                        const nlohmann::json* context) {
-    std::string line = "{";
+void WriteStampedLine(std::string& line, const std::string& id, long long sequence,
+                      const std::string& eventText, const JsonValue* context) {
+    line.clear();
+    line += '{';
     if (context) {
+        std::string storage;
         line += "\"context\":";
-        line += vktsdk::Dump(*context);
+        line += JsonAccess::Text(*context, storage);
         line += ',';
     }
     line += "\"event\":";
-    line += vktsdk::Dump(event);
+    line += eventText;
     line += ",\"sequence\":";
     line += std::to_string(sequence);
     line += ",\"session_id\":";
-    line += vktsdk::Dump(nlohmann::json(id));
+    if (!vktsdk::AppendJsonString(line, id)) line += vktsdk::Dump(nlohmann::json(id));
     line += ",\"time\":\"";
-    line += vktsdk::UtcTimestamp();
+    vktsdk::AppendUtcTimestamp(line);
     line += "\"}\n";
-    return line;
 }
 
 }  // namespace
@@ -91,6 +99,7 @@ int Initialize(const VKTString& value1, const VKTString& value2, const VKTString
     const std::string id = vktsdk::NewGuidText();
     sessionId.SetString(id.c_str());
     State().nextSequence[id] = 1;
+    State().issuedIds.insert(id);
     RecordSession({{"record", "start"},
                    {"session_id", id},
                    {"installer_mode", State().installerMode},
@@ -99,18 +108,26 @@ int Initialize(const VKTString& value1, const VKTString& value2, const VKTString
 }
 
 int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonValue* context) {
-    const auto& body = JsonAccess::Get(event);
+    std::string storage;
+    const std::string& body = JsonAccess::Text(event, storage);
     vktsdk::Enter("TrackEvent", [&] {
-        return vktsdk::CallArguments{sessionId.c_str(), vktsdk::Dump(body),
-                                     context ? vktsdk::Dump(JsonAccess::Get(*context)) : "null"};
+        return vktsdk::CallArguments{sessionId.c_str(), body, context ? JsonAccess::Text(*context) : "null"};
     });
-    const std::string id = sessionId.c_str();
-    long long& next = State().nextSequence[id];
+    SdkState& state = State();
+    const char* id = sessionId.c_str();
+    auto sequence = state.nextSequence.find(id);
+    if (sequence == state.nextSequence.end()) sequence = state.nextSequence.emplace(id, 1).first;
+    long long& next = sequence->second;
     if (next == 0) next = 1;
-    const std::string line = StampedLine(id, next++, body, context ? &JsonAccess::Get(*context) : nullptr);
-    auto file = State().eventFiles.find(id);
-    if (file == State().eventFiles.end()) file = State().eventFiles.emplace(id, vktsdk::EventFile(id)).first;
-    switch (file->second.Append(SessionEventsFolder(), line)) {
+    const std::string& key = sequence->first;
+    WriteStampedLine(state.line, key, next++, body, context);
+    auto file = state.eventFiles.find(key);
+    if (file == state.eventFiles.end()) {
+        const auto access = state.issuedIds.count(key) != 0 ? vktsdk::EventFile::Access::Sole
+                                                            : vktsdk::EventFile::Access::Shared;
+        file = state.eventFiles.emplace(key, vktsdk::EventFile(key, access)).first;
+    }
+    switch (file->second.Append(SessionEventsFolder(), state.line)) {
         case vktsdk::EventFile::Result::Appended:
             return 0;
         case vktsdk::EventFile::Result::NoFolder:

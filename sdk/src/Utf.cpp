@@ -1,5 +1,7 @@
 #include "Utf.h"
 
+#include <cwchar>
+
 namespace vktsdk {
 namespace {
 
@@ -38,6 +40,7 @@ void AppendUtf16(std::wstring& out, char32_t cp) {
 std::string ToUtf8(const wchar_t* text) {
     std::string out;
     if (!text) return out;
+    out.reserve(std::wcslen(text));  // exact for ASCII, the common case
     for (const wchar_t* p = text; *p; ++p) {
         const char32_t unit = static_cast<char16_t>(*p);
         if (unit >= 0xD800 && unit <= 0xDBFF) {

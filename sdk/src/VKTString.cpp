@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "BlockCache.h"
 #include "Observer.h"
 #include "Utf.h"
 #include "VktSDKWrapper.h"
@@ -12,6 +13,12 @@ struct VKTString::Text {
     std::string narrow;
     mutable std::wstring wide;  // filled on first c_strw()
     mutable bool wideReady = false;
+
+    // Every event makes and drops several: blocks come from a cache.
+    static void* operator new(std::size_t size) { return vktsdk::TakeBlock<Text>(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        vktsdk::GiveBlock<Text>(block, size);
+    }
 };
 
 VKTString::VKTString() noexcept : text_(nullptr) { ++vktsdk::liveCounters.strings; }

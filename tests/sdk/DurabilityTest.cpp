@@ -2,7 +2,9 @@
 // any point: a child process tracks numbered events and reports each return;
 // it is killed with TerminateProcess at random (seeded) points, and its events
 // file must then hold every reported event, in order, each as a whole line of
-// JSON.
+// JSON. Every other round the child tracks under an id its own Initialize
+// issued, whose file the SDK writes alone, the others under an id it is given,
+// whose file is shared.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -40,6 +42,7 @@ std::vector<long> Reported(const std::wstring& path) {
 
 class KilledWriter {
 public:
+    // session: the id to track under, or "--initialize <file>".
     KilledWriter(const std::wstring& session, const std::wstring& reportPath) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         const HANDLE report =
@@ -85,10 +88,12 @@ TEST(SdkDurability, EveryReturnedEventIsInTheFileAfterAKillAtARandomPoint) {
     for (int round = 0; round < kKills; ++round) {
         const int killAfter = reportsBeforeKill(random);
         SCOPED_TRACE("kill " + std::to_string(round) + " after " + std::to_string(killAfter) + " reports");
-        const std::wstring session = L"kill-" + std::to_wstring(round);
-        const std::wstring reportPath = scratch.Root() + L"\\" + session + L".reports";
+        const std::wstring name = L"kill-" + std::to_wstring(round);
+        const std::wstring reportPath = scratch.Root() + L"\\" + name + L".reports";
+        const std::wstring idPath = scratch.Root() + L"\\" + name + L".id";
+        const bool issued = round % 2 == 0;
         {
-            KilledWriter writer(session, reportPath);
+            KilledWriter writer(issued ? L"--initialize \"" + idPath + L"\"" : name, reportPath);
             ASSERT_TRUE(writer.started()) << "cannot start " << Utf8(WriterExe());
             const ULONGLONG deadline = GetTickCount64() + kWaitLimitMs;
             // The child's reports grow by at most 7 bytes each, so a size
@@ -107,7 +112,9 @@ TEST(SdkDurability, EveryReturnedEventIsInTheFileAfterAKillAtARandomPoint) {
 
         const std::vector<long> reported = Reported(reportPath);
         ASSERT_GE(reported.size(), static_cast<std::size_t>(killAfter));
-        const std::string bytes = ReadFileBytes(sdktest::EventFilePath(Utf8(session)));
+        const std::string session = issued ? ReadFileBytes(idPath) : Utf8(name);
+        ASSERT_EQ(session.size(), issued ? 36u : name.size());
+        const std::string bytes = ReadFileBytes(sdktest::EventFilePath(session));
         ASSERT_TRUE(bytes.empty() || bytes.back() == '\n') << "the file ends inside a line";
         std::vector<long> written;
         std::istringstream in(bytes);

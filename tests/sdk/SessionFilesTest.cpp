@@ -160,20 +160,31 @@ TEST_F(SessionFilesTest, InterleavedSessionsEachKeepTheirOwnFileAndSequence) {
     }
 }
 
+// Issued ids have files of their own that the SDK writes alone; other ids
+// share theirs with other writers. Both kinds are held against deletion.
 TEST_F(SessionFilesTest, AnOpenSessionsFileCannotBeDeletedAndIsMadeAgainAfterUnInitialize) {
-    const VKTString id = SdkText("held");
-    ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.one", L"v"), nullptr), 0);
-    const std::wstring path = sdktest::EventFilePath("held");
-    EXPECT_FALSE(DeleteFileW(path.c_str())) << "accepted events could be deleted under the session";
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    VKTString issued;
+    sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), issued);
+    for (const VKTString& id : {issued, SdkText("held")}) {
+        SCOPED_TRACE(std::string("session '") + id.c_str() + "'");
+        ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.one", L"v"), nullptr), 0);
+        const std::wstring path = sdktest::EventFilePath(id.c_str());
+        EXPECT_FALSE(DeleteFileW(path.c_str())) << "accepted events could be deleted under the session";
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
 
-    sdk::UnInitialize(id);
-    ASSERT_TRUE(DeleteFileW(path.c_str())) << "UnInitialize closes the session's file";
-    ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.two", L"v"), nullptr), 0);
-    const auto lines = ReadJsonLines(path);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.two");
-    EXPECT_EQ(lines[0]["sequence"], 2) << "sequence numbers go on per session id";
+        // Reopened, the file grows at its end.
+        sdk::UnInitialize(id);
+        ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.two", L"v"), nullptr), 0);
+        EXPECT_EQ(ReadJsonLines(path).size(), 2u);
+
+        sdk::UnInitialize(id);
+        ASSERT_TRUE(DeleteFileW(path.c_str())) << "UnInitialize closes the session's file";
+        ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.three", L"v"), nullptr), 0);
+        const auto lines = ReadJsonLines(path);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.three");
+        EXPECT_EQ(lines[0]["sequence"], 3) << "sequence numbers go on per session id";
+    }
 }
 
 TEST_F(SessionFilesTest, AFileDeletedUnderTheSessionFailsTheEventAndTheNextOneMakesItAgain) {
@@ -184,27 +195,32 @@ TEST_F(SessionFilesTest, AFileDeletedUnderTheSessionFailsTheEventAndTheNextOneMa
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName || !FileExists(L"Z:\\bin\\rm")) GTEST_SKIP() << "needs Wine to delete an open file";
 
-    const VKTString id = SdkText("deleted");
-    ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.before", L"v"), nullptr), 0);
-    const std::wstring path = sdktest::EventFilePath("deleted");
-    char* unixPath = unixName(path.c_str());
-    ASSERT_NE(unixPath, nullptr);
-    std::wstring command = L"rm -f \"" + Wide(unixPath) + L"\"";
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(L"Z:\\bin\\rm", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
-    // Wine gives no handle to wait on for a Unix process: watch the file go,
-    // for ten seconds at most.
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (FileExists(path) && GetTickCount64() < deadline) Sleep(1);
-    ASSERT_FALSE(FileExists(path));
+    VKTString issued;
+    sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), issued);
+    for (const VKTString& id : {issued, SdkText("deleted")}) {
+        SCOPED_TRACE(std::string("session '") + id.c_str() + "'");
+        ASSERT_EQ(sdk::TrackEvent(id, BuildEvent("wp.before", L"v"), nullptr), 0);
+        const std::wstring path = sdktest::EventFilePath(id.c_str());
+        char* unixPath = unixName(path.c_str());
+        ASSERT_NE(unixPath, nullptr);
+        std::wstring command = L"rm -f \"" + Wide(unixPath) + L"\"";
+        HeapFree(GetProcessHeap(), 0, unixPath);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        ASSERT_TRUE(CreateProcessW(L"Z:\\bin\\rm", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process));
+        // Wine gives no handle to wait on for a Unix process: watch the file
+        // go, for ten seconds at most.
+        const ULONGLONG deadline = GetTickCount64() + 10000;
+        while (FileExists(path) && GetTickCount64() < deadline) Sleep(1);
+        ASSERT_FALSE(FileExists(path));
 
-    EXPECT_NE(sdk::TrackEvent(id, BuildEvent("wp.lost", L"v"), nullptr), 0) << "an event lost with the file";
-    EXPECT_EQ(sdk::TrackEvent(id, BuildEvent("wp.after", L"v"), nullptr), 0);
-    const auto lines = ReadJsonLines(path);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.after");
+        EXPECT_NE(sdk::TrackEvent(id, BuildEvent("wp.lost", L"v"), nullptr), 0)
+            << "an event lost with the file";
+        EXPECT_EQ(sdk::TrackEvent(id, BuildEvent("wp.after", L"v"), nullptr), 0);
+        const auto lines = ReadJsonLines(path);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.after");
+    }
 }

@@ -2,6 +2,8 @@
 // session id given as its argument, as fast as it can, and after each
 // TrackEvent that returned 0 writes the event's number and a line end to its
 // standard output. It runs until it is killed (or 1,000,000 events).
+// "--initialize FILE" instead tracks under a session id of its own Initialize,
+// written to FILE before the first event.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -25,9 +27,23 @@ sdk::VKTString Text(const std::string& utf8) {
 int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv == nullptr || argc != 2) return 2;
+    if (argv == nullptr || (argc != 2 && !(argc == 3 && std::wstring(argv[1]) == L"--initialize"))) return 2;
     sdk::VKTString session;
-    session.SetStringW(argv[1]);
+    if (argc == 3) {
+        const sdk::VKTString none = Text("");
+        if (sdk::Initialize(none, none, none, none, none, session) != 0) return 5;
+        const HANDLE idFile = CreateFileW(argv[2], GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        const bool saved =
+            idFile != INVALID_HANDLE_VALUE &&
+            WriteFile(idFile, session.c_str(), static_cast<DWORD>(session.size()), &written, nullptr) &&
+            written == session.size();
+        if (idFile != INVALID_HANDLE_VALUE) CloseHandle(idFile);
+        if (!saved) return 6;
+    } else {
+        session.SetStringW(argv[1]);
+    }
     LocalFree(argv);
 
     const HANDLE reports = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "KPXBridgeTesting.h"
 #include "ScratchEnvironment.h"
 #include "UnusableConfigs.h"
@@ -16,17 +17,9 @@ namespace {
 
 using Journal = std::vector<std::wstring>;
 
-// VKTUtil.dll is built into the folder of this executable.
-std::wstring LibraryPath() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + L"VKTUtil.dll";
-}
-
 class LoadedLibrary {
 public:
-    LoadedLibrary() : module_(LoadLibraryW(LibraryPath().c_str())), error_(GetLastError()) {}
+    LoadedLibrary() : module_(LoadLibraryW((BinaryFolder() + L"VKTUtil.dll").c_str())), error_(GetLastError()) {}
     ~LoadedLibrary() {
         if (module_ != nullptr) FreeLibrary(module_);
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "ConfigCorpus.h"
 #include "DllExports.h"
 #include "ScratchEnvironment.h"
@@ -19,13 +20,6 @@
 #include "Watchdog.h"
 
 namespace {
-
-std::wstring LibraryPath() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + L"VKTUtil.dll";
-}
 
 // The five values the library handed to the SDK's Initialize.
 ConfigValueSet ValuesGivenToTheSdk(const ConfigCase& c) {
@@ -43,7 +37,7 @@ void LoadInitializeDestroyUnload(const ConfigCase& c, const ScratchEnvironment& 
     const std::wstring whitelist = env.WriteFile(env.Root() + L"\\whitelist.xml", "<whitelist/>");
     sdktest::Reset();
 
-    const HMODULE module = LoadLibraryW(LibraryPath().c_str());
+    const HMODULE module = LoadLibraryW((BinaryFolder() + L"VKTUtil.dll").c_str());
     ASSERT_NE(module, nullptr) << c.name << ": LoadLibraryW failed with " << GetLastError();
     const auto initialize =
         ExportAs<bool (*)(const wchar_t*, bool)>(module, "VKTUtil::Initialize(wchar_t const*, bool)");

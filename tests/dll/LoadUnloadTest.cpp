@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ChildProcess.h"
 #include "DllExports.h"
 #include "KPXBridgeTesting.h"
 #include "ScratchEnvironment.h"
@@ -17,13 +18,6 @@
 namespace {
 
 namespace sdk = Kestrova::VKTDesktopSDK;
-
-std::wstring LibraryPath() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + L"VKTUtil.dll";
-}
 
 class LibraryTest : public ::testing::Test {
 protected:
@@ -38,7 +32,7 @@ protected:
     }
 
     void Load() {
-        module = LoadLibraryW(LibraryPath().c_str());
+        module = LoadLibraryW((BinaryFolder() + L"VKTUtil.dll").c_str());
         ASSERT_NE(module, nullptr) << "LoadLibraryW failed with " << GetLastError();
     }
     void Unload() {

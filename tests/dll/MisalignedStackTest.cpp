@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "DllExports.h"
 #include "LogReader.h"
 #include "ScratchEnvironment.h"
@@ -17,13 +18,6 @@
 #include "ShiftedStackCall.h"
 
 namespace {
-
-std::wstring LibraryPath() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + L"VKTUtil.dll";
-}
 
 std::uint32_t Slot(const wchar_t* text) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text)); }
 
@@ -96,7 +90,7 @@ RunOutcome RunSession(std::uint32_t shift) {
     const std::wstring whitelist = scratch.WriteFile(L"whitelist.xml", "<whitelist/>");
     // Every run has its own profile: give each the same device id.
     scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\device.id", "device-under-test");
-    HMODULE module = LoadLibraryW(LibraryPath().c_str());
+    HMODULE module = LoadLibraryW((BinaryFolder() + L"VKTUtil.dll").c_str());
     if (module == nullptr) {
         ADD_FAILURE() << "LoadLibraryW failed with " << GetLastError();
         return outcome;

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "LogReader.h"
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
@@ -19,49 +19,13 @@ namespace {
 
 using Attributes = std::map<std::string, std::string>;
 
-std::wstring BinaryFolder() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring full(path, length);
-    return full.substr(0, full.find_last_of(L"\\/") + 1);
-}
-
 // What an installer carries beside itself to use the library.
 const wchar_t* const kShippedFiles[] = {L"VKTUtil.dll", L"VktSDKWrapper.dll", L"KPXBridge.dll",
                                         L"libgcc_s_dw2-1.dll", L"libwinpthread-1.dll"};
 
-class ProcessHandle {
-public:
-    explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
-    ~ProcessHandle() { CloseHandle(handle_); }
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-// Runs the program in its own folder as the current directory; its exit code.
-DWORD RunInFolder(const std::wstring& exe, const std::wstring& folder) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                        &startup, &info)) {
-        throw std::runtime_error("cannot start the installer: error " + std::to_string(GetLastError()));
-    }
-    const ProcessHandle process(info.hProcess);
-    const ProcessHandle thread(info.hThread);
-    if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.get(), 99);
-        WaitForSingleObject(process.get(), 10000);
-        throw std::runtime_error("the installer did not finish within 60 s");
-    }
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.get(), &exitCode);
-    return exitCode;
+// Runs the installer in its own folder as the current directory; its exit code.
+unsigned long RunInstaller(const std::wstring& folder, const std::wstring& captureFolder) {
+    return RunProgram(folder + L"\\ExampleSetup.exe", {}, captureFolder, folder).exitCode;
 }
 
 struct SentEvent {
@@ -79,11 +43,8 @@ std::ostream& operator<<(std::ostream& out, const SentEvent& event) {
 std::vector<SentEvent> EventsOfSession(const std::wstring& file) {
     std::vector<SentEvent> events;
     for (const auto& line : ReadJsonLines(file)) {
-        const auto& component = line.at("event").at("facets").at("component");
-        SentEvent event{component.at("name").get<std::string>(), {}};
-        for (const auto& item : component.at("attributes").items())
-            event.attributes[item.key()] = item.value().get<std::string>();
-        events.push_back(event);
+        const TrackedEvent tracked{line.at("session_id"), line.at("event")};
+        events.push_back({tracked.name(), tracked.attributes()});
     }
     return events;
 }
@@ -113,7 +74,7 @@ protected:
 }  // namespace
 
 TEST_F(NsisInstallerTest, ReportsTheWholeRunThroughTheSystemPlugin) {
-    ASSERT_EQ(RunInFolder(folder + L"\\ExampleSetup.exe", folder), 0u)
+    ASSERT_EQ(RunInstaller(folder, scratch.Root()), 0u)
         << "2: the library did not load, 3: a call returned false";
 
     // One session, started with the installer's five values and ended.
@@ -220,6 +181,6 @@ TEST_F(NsisInstallerTest, FailsCleanlyWhenAShippedFileIsMissing) {
     // Without libgcc beside it the library cannot load; the installer sees a
     // failed LoadLibraryExW instead of crashing.
     ASSERT_TRUE(DeleteFileW((folder + L"\\libgcc_s_dw2-1.dll").c_str()));
-    EXPECT_EQ(RunInFolder(folder + L"\\ExampleSetup.exe", folder), 2u);
+    EXPECT_EQ(RunInstaller(folder, scratch.Root()), 2u);
     EXPECT_FALSE(FileExists(sdktest::DataFolder() + L"\\sessions.jsonl"));
 }

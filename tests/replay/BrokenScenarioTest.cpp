@@ -65,7 +65,7 @@ TEST(ReplayBrokenScenario, IsRefusedWithWhereAndWhatBeforeAnyCall) {
         SCOPED_TRACE(Utf8(c.file));
         ScratchEnvironment env;
         const std::wstring runFolder = env.Root() + L"\\run";
-        const ReplayRun run =
+        const ProgramRun run =
             RunProgram(ReplayExe(), {L"--out", runFolder, CaseScenario(c.file)}, env.Root());
         EXPECT_EQ(run.exitCode, 1u);
         for (const std::string& message : c.messages)
@@ -78,7 +78,7 @@ TEST(ReplayBrokenScenario, IsRefusedWithWhereAndWhatBeforeAnyCall) {
 
 TEST(ReplayBrokenScenario, MessagesAreValidUtf8EvenForInvalidInput) {
     ScratchEnvironment env;
-    const ReplayRun run = RunProgram(ReplayExe(), {CaseScenario(L"invalid-utf8.json")}, env.Root());
+    const ProgramRun run = RunProgram(ReplayExe(), {CaseScenario(L"invalid-utf8.json")}, env.Root());
     EXPECT_EQ(run.exitCode, 1u);
     // The parser quotes the bad byte 0xE9; it is shown as U+FFFD.
     EXPECT_EQ(run.err.find('\xE9'), std::string::npos);
@@ -102,11 +102,11 @@ TEST(ReplayBrokenScenario, CommandLineAndFileProblems) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const ReplayRun run = RunProgram(ReplayExe(), c.args, env.Root());
+        const ProgramRun run = RunProgram(ReplayExe(), c.args, env.Root());
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
-    const ReplayRun help = RunProgram(ReplayExe(), {L"--help"}, env.Root());
+    const ProgramRun help = RunProgram(ReplayExe(), {L"--help"}, env.Root());
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_EQ(help.out.rfind("usage: vktreplay", 0), 0u) << help.out;
 }

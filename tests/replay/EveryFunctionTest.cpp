@@ -52,7 +52,7 @@ protected:
     }
 
     ScratchEnvironment env_;
-    ReplayRun run_;
+    ProgramRun run_;
     std::vector<Json> events_;
     std::string session_;
 };

@@ -38,7 +38,7 @@ Attributes AttributesOf(const Json& event) { return event.at("attributes").get<A
 
 class ReplayExample : public ::testing::Test {
 protected:
-    ReplayRun Run(const std::vector<std::wstring>& args) {
+    ProgramRun Run(const std::vector<std::wstring>& args) {
         return RunProgram(ReplayExe(), args, env_.Root());
     }
     std::wstring RunFolder() const { return env_.Root() + L"\\run"; }
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(ReplayExample, FullSetupReportsEveryEventInOrder) {
-    const ReplayRun run = Run({L"--json", L"--out", RunFolder(), ExampleScenario(L"full-setup.json")});
+    const ProgramRun run = Run({L"--json", L"--out", RunFolder(), ExampleScenario(L"full-setup.json")});
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     const std::vector<Json> events = ParseJsonLines(run.out);
 
@@ -146,7 +146,7 @@ TEST_F(ReplayExample, FullSetupReportsEveryEventInOrder) {
 }
 
 TEST_F(ReplayExample, FullSetupLeavesItsFilesInTheRunFolderOnly) {
-    const ReplayRun run = Run({L"--json", L"--out", RunFolder(), ExampleScenario(L"full-setup.json")});
+    const ProgramRun run = Run({L"--json", L"--out", RunFolder(), ExampleScenario(L"full-setup.json")});
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     const std::vector<Json> events = ParseJsonLines(run.out);
     ASSERT_EQ(events.size(), 55u);
@@ -188,7 +188,7 @@ TEST_F(ReplayExample, FullSetupLeavesItsFilesInTheRunFolderOnly) {
 
 TEST_F(ReplayExample, TextOutputHasOneRowPerEventAndTheResults) {
     // No --out: a fresh folder under the temporary folder (the scratch one here).
-    const ReplayRun run = Run({ExampleScenario(L"full-setup.json")});
+    const ProgramRun run = Run({ExampleScenario(L"full-setup.json")});
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string& out = run.out;
@@ -227,7 +227,7 @@ TEST_F(ReplayExample, TextOutputHasOneRowPerEventAndTheResults) {
 }
 
 TEST_F(ReplayExample, CrashReportsTheCrashThenCommitsLikeDestroy) {
-    const ReplayRun run = Run({L"--json", L"--out", RunFolder(), ExampleScenario(L"crash.json")});
+    const ProgramRun run = Run({L"--json", L"--out", RunFolder(), ExampleScenario(L"crash.json")});
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     const std::vector<Json> events = ParseJsonLines(run.out);
     ASSERT_EQ(events.size(), 7u);

@@ -21,7 +21,7 @@ std::size_t LinesStartingWith(const std::string& text, const std::string& start)
 
 TEST(ReplayEnvironment, ListMatchesTheLibrarysExportsBothWays) {
     ScratchEnvironment env;
-    const ReplayRun run = RunProgram(ReplayExe(), {L"--list"}, env.Root());
+    const ProgramRun run = RunProgram(ReplayExe(), {L"--list"}, env.Root());
     EXPECT_EQ(run.exitCode, 0u) << run.out << run.err;
     EXPECT_EQ(LinesStartingWith(run.out, "  ok "), ExportedFunctions().size()) << run.out;
     EXPECT_EQ(run.out.find("MISSING"), std::string::npos) << run.out;
@@ -53,7 +53,7 @@ TEST(ReplayEnvironment, AMissingDllIsNamed) {
                 << Utf8(file);
         }
         const std::wstring runFolder = env.Root() + L"\\run";
-        const ReplayRun run = RunProgram(folder + L"\\vktreplay.exe",
+        const ProgramRun run = RunProgram(folder + L"\\vktreplay.exe",
                                          {L"--out", runFolder, ExampleScenario(L"crash.json")}, env.Root());
         EXPECT_EQ(run.exitCode, 3u);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -69,7 +69,7 @@ TEST(ReplayEnvironment, AnEarlierRunFolderIsEmptiedAndReused) {
     std::wstring firstEventFile;
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const ReplayRun run =
+        const ProgramRun run =
             RunProgram(ReplayExe(), {L"--out", runFolder, ExampleScenario(L"crash.json")}, env.Root());
         ASSERT_EQ(run.exitCode, 0u) << run.err;
         const std::wstring eventFile = Wide(ValueAfter(run.out, "SDK event file"));
@@ -85,7 +85,7 @@ TEST(ReplayEnvironment, AFolderOfSomeoneElseIsNotTouched) {
     ScratchEnvironment env;
     const std::wstring foreign = env.Root() + L"\\documents";
     const std::wstring kept = env.WriteFile(foreign + L"\\keep.txt", "mine");
-    const ReplayRun run =
+    const ProgramRun run =
         RunProgram(ReplayExe(), {L"--out", foreign, ExampleScenario(L"crash.json")}, env.Root());
     EXPECT_EQ(run.exitCode, 3u);
     EXPECT_NE(run.err.find("is not empty and was not made by vktreplay"), std::string::npos) << run.err;

@@ -20,7 +20,7 @@ TEST(ReplayPage, ViewDrawsAnEventFileAndNamesTheLinesLeftOut) {
     ScratchEnvironment env;
     const std::wstring events = env.WriteFile(L"run.events.jsonl", std::string(kOneEvent) + "garbage\n");
     const std::wstring page = env.Root() + L"\\page.html";
-    const ReplayRun run = RunProgram(ReplayExe(), {L"--view", events, L"--html", page}, env.Root());
+    const ProgramRun run = RunProgram(ReplayExe(), {L"--view", events, L"--html", page}, env.Root());
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(run.out, "Read 1 events from " + Utf8(events) + "\nPage: " + Utf8(page) + "\n");
     EXPECT_EQ(run.err, "vktreplay: " + Utf8(events) + ": line 2: not a JSON object (left out)\n");
@@ -36,7 +36,7 @@ TEST(ReplayPage, ReplayWritesThePageBesideTheTable) {
     const std::wstring scenario =
         env.WriteFile(L"s.json", R"([{"call": "Initialize", "whitelistPath": "none.xml", "enableLog": false},
                        {"call": "wpPageInit", "pageName": "Welcome"}, {"call": "Destroy"}])");
-    const ReplayRun run = RunProgram(
+    const ProgramRun run = RunProgram(
         ReplayExe(), {L"--out", env.Root() + L"\\run", L"--html", L"page.html", scenario}, env.Root());
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     const std::wstring page = env.WorkFolder() + L"\\page.html";
@@ -68,7 +68,7 @@ TEST(ReplayPage, CommandLineAndFileProblems) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const ReplayRun run = RunProgram(ReplayExe(), c.args, env.Root());
+        const ProgramRun run = RunProgram(ReplayExe(), c.args, env.Root());
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }

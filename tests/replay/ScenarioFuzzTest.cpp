@@ -124,7 +124,7 @@ TEST(ScenarioFuzz, TheToolEndsInARunOrAPlacedRefusal) {
             env.WriteFile(env.Root() + L"\\case-" + std::to_wstring(i) + L".json", c.bytes);
         const std::wstring runFolder = env.Root() + L"\\run-" + std::to_wstring(i);
         watchdog.Enter(c.name);
-        const ReplayRun run = RunProgram(ReplayExe(), {L"--out", runFolder, file}, env.Root());
+        const ProgramRun run = RunProgram(ReplayExe(), {L"--out", runFolder, file}, env.Root());
         if (accepted) {
             EXPECT_EQ(run.exitCode, 0u) << c.name << ": " << run.err;
             EXPECT_NE(run.out.find("Replayed "), std::string::npos) << c.name;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "ScratchEnvironment.h"
 #include "VktSDKTesting.h"
 
@@ -25,12 +26,7 @@ namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
 constexpr int kKills = 36;
 constexpr DWORD kWaitLimitMs = 10000;
 
-std::wstring WriterExe() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring self(path, length);
-    return self.substr(0, self.find_last_of(L"\\/") + 1) + L"sdk_event_writer.exe";
-}
+std::wstring WriterExe() { return BinaryFolder() + L"sdk_event_writer.exe"; }
 
 // The numbers the child reported: one per line, each after its TrackEvent returned.
 std::vector<long> Reported(const std::wstring& path) {

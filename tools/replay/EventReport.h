@@ -8,16 +8,7 @@
 #include <string>
 #include <vector>
 
-struct TrackedEvent {
-    long long sequence = 0;  // as the SDK numbers it: from 1 per session id
-    std::string sessionId;
-    int type = -1;
-    int scope = -1;
-    bool hasComponent = false;
-    std::string component;                          // component name
-    std::string eventName;                          // "a.event.name", empty when absent
-    std::map<std::string, std::string> attributes;  // all of them, "a.event.name" included
-};
+#include "TrackedEvent.h"
 
 struct SessionCall {
     std::string function;

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EventReport.h"
+#include "TrackedEvent.h"
 
 // Fills type, scope, component and attributes (and the event name) of event
 // from body; parts that are missing or of another shape stay empty.

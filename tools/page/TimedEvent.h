@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "EventReport.h"
+#include "TrackedEvent.h"
 
 struct TimedEvent {
     TrackedEvent event;

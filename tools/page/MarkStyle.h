@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "EventReport.h"
+#include "TrackedEvent.h"
 
 struct MarkStyle {
     std::string cssClass;  // "m-click", "m-error", ...

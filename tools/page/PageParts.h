@@ -1,0 +1,62 @@
+// The parts the run page is drawn from, each drawing one thing into HTML or
+// SVG text: the header, the timeline (phase bands and axis, then one lane row
+// per page, download or install), the legend and the waypoint tables.
+// RenderRunPage puts them together; every text from the events is escaped.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "RunPage.h"
+#include "RunTimeline.h"
+#include "TimeAxis.h"
+
+namespace page {
+
+constexpr double kLabelWidth = 300;  // the lane names left of the axis
+constexpr double kFirstEventX = kLabelWidth + 24;
+constexpr double kAxisHeight = 24;  // tick labels on top
+constexpr double kBandLabelHeight = 22;
+constexpr double kLaneHeight = 28;
+constexpr double kGroupGap = 10;        // between pages, downloads, installs, ...
+constexpr double kMinimumBarWidth = 4;  // a bar of one instant stays visible
+constexpr std::size_t kLabelCharacters = 42;
+
+// The run and where its events sit, shared by every part.
+class PageCanvas {
+public:
+    explicit PageCanvas(const RunTimeline& timeline)
+        : timeline_(timeline), axis_(timeline.events, kFirstEventX) {}
+
+    const RunTimeline& Timeline() const { return timeline_; }
+    const TimeAxis& Axis() const { return axis_; }
+
+    double Left(const Interval& interval) const;
+    double Right(const Interval& interval) const;
+    // A rounded bar from left to right, at least kMinimumBarWidth wide.
+    std::string Rect(double left, double right, double top, double height) const;
+    // The class list and data attributes an interval's group carries.
+    std::string IntervalAttributes(const std::string& classes, const Interval& interval) const;
+    // One event, or an interval's two, as the hover text shows them (not escaped yet).
+    std::string Describe(std::size_t index) const;
+    std::string DescribeInterval(const std::string& what, const Interval& interval) const;
+
+private:
+    const RunTimeline& timeline_;
+    TimeAxis axis_;
+};
+
+std::string Number(double value);
+std::string Position(std::size_t index);  // 1-based, as data-event counts
+std::string DurationText(long long ms);
+std::string OutcomeText(Outcome outcome);
+std::string SvgTitle(const std::string& text);  // escapes text
+
+std::string DrawHeader(const PageCanvas& canvas, const PageSource& source);
+// The scrolling SVG: phase bands, the axis with its ticks and Destroy, the lanes.
+std::string DrawTimeline(const PageCanvas& canvas);
+std::string DrawLaneRow(const PageCanvas& canvas, const Lane& lane, double top);
+std::string DrawLegend();
+std::string DrawWaypoints(const PageCanvas& canvas);
+
+}  // namespace page

@@ -1,0 +1,17 @@
+// One event as the SDK received it: the model every reader of a run fills
+// (the SDK's journal, an event file, a diagnostic log) and the page draws.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct TrackedEvent {
+    long long sequence = 0;  // as the SDK numbers it: from 1 per session id
+    std::string sessionId;
+    int type = -1;
+    int scope = -1;
+    bool hasComponent = false;
+    std::string component;                          // component name
+    std::string eventName;                          // "a.event.name", empty when absent
+    std::map<std::string, std::string> attributes;  // all of them, "a.event.name" included
+};

@@ -1,41 +1,38 @@
 // Install events: one "wp.product" waypoint per step of a product's
 // installation. They share the component name and key of the product records
 // but never touch the product table, and send the name exactly as passed.
+// The words are in InstallVocabulary.h, which readers of the log share.
+#include "InstallVocabulary.h"
 #include "VKTUtil.h"
+#include "VocabularyScope.h"
 #include "WaypointPattern.h"
 
 namespace {
 
-constexpr auto kScope = EventScopes::kProduct;
+using namespace vocabulary;
 
 // A null product name ends the log line after the function name.
-void SendInstallStep(const wchar_t* logText, const wchar_t* eventName, const wchar_t* productName) {
-    SendWaypoint({L"wp.product",
-                  {logText, productName},
-                  {{L"a.event.name", eventName}, {L"a.product.name", productName}},
-                  kScope});
+void SendInstallStep(const LoggedCall& step, const wchar_t* productName) {
+    SendWaypoint({step.componentName,
+                  {step.logLabel, productName},
+                  {{kEventNameKey, step.eventName}, {step.pieces[0].key, productName}},
+                  ScopeOf(step)});
 }
 
 }  // namespace
 
-void VKTUtil::InstallBegin(const wchar_t* productName) {
-    SendInstallStep(L"InstallBegin", L"e.install.begin", productName);
-}
+void VKTUtil::InstallBegin(const wchar_t* productName) { SendInstallStep(kInstallBegin, productName); }
 
-void VKTUtil::InstallEnd(const wchar_t* productName) {
-    SendInstallStep(L"InstallEnd", L"e.install.end", productName);
-}
+void VKTUtil::InstallEnd(const wchar_t* productName) { SendInstallStep(kInstallEnd, productName); }
 
-void VKTUtil::InstallCancel(const wchar_t* productName) {
-    SendInstallStep(L"InstallCancel", L"e.install.cancel", productName);
-}
+void VKTUtil::InstallCancel(const wchar_t* productName) { SendInstallStep(kInstallCancel, productName); }
 
 void VKTUtil::InstallError(const wchar_t* productName, const wchar_t* message) {
     // The message is sent but not logged.
-    SendWaypoint({L"wp.product",
-                  {L"InstallError", productName},
-                  {{L"a.event.name", L"e.install.error"},
-                   {L"a.product.name", productName},
-                   {L"a.install.errmsg", message}},
-                  kScope});
+    SendWaypoint({kInstallError.componentName,
+                  {kInstallError.logLabel, productName},
+                  {{kEventNameKey, kInstallError.eventName},
+                   {kInstallError.pieces[0].key, productName},
+                   {kInstallMessageKey, message}},
+                  ScopeOf(kInstallError)});
 }

@@ -9,9 +9,13 @@
 #include "DiagnosticLog.h"
 #include "EventScopes.h"
 #include "ProductRecords.h"
+#include "ProductVocabulary.h"
 #include "VKTUtil.h"
+#include "VocabularyScope.h"
 
 namespace {
+
+using namespace vocabulary;
 
 // Ends every LogMessage list; a null text argument before it ends the line
 // early, which is how the log shows a missing text.
@@ -19,10 +23,10 @@ constexpr const wchar_t* kEndOfLog = nullptr;
 
 std::unique_ptr<Facet::Component> NewProductWaypoint(const std::wstring& key) {
     auto waypoint = std::make_unique<Facet::Component>();
-    waypoint->SetComponentName(WideText(L"wp.product"));
+    waypoint->SetComponentName(WideText(kProductComponent));
     waypoint->SetComponentType(NarrowText("waypoint"));
     AttributeMap map;
-    StoreAttribute(map, WideText(L"a.product.name"), WideText(key.c_str()));
+    StoreAttribute(map, WideText(kProductNameKey), WideText(key.c_str()));
     ApplyComponentAttributes(*waypoint, map);
     return waypoint;
 }
@@ -65,8 +69,8 @@ bool VKTUtil::AddConfiguredProperty(const wchar_t* product, const wchar_t* name,
     Component* waypoint = ProductWaypoint(product);
     if (waypoint == nullptr) return false;
     // Only the last property of a product is kept: both keys are fixed.
-    SetWideAttribute(*waypoint, L"a.product.configured.name", name);
-    SetWideAttribute(*waypoint, L"a.product.configured.value", value);
+    SetWideAttribute(*waypoint, kConfiguredNameKey, name);
+    SetWideAttribute(*waypoint, kConfiguredValueKey, value);
     return true;
 }
 
@@ -78,9 +82,9 @@ bool VKTUtil::AddConfiguredProperty(const wchar_t* product, const wchar_t* name,
 bool VKTUtil::AddContent(const wchar_t* product, const wchar_t* contentName, const wchar_t* contentPath) {
     Component* waypoint = ProductWaypoint(product);
     if (waypoint == nullptr) return false;
-    LogMessage(L"AddContent", product, contentName, contentPath, kEndOfLog);
-    SetWideAttribute(*waypoint, L"a.product.contentname", contentName);
-    SetWideAttribute(*waypoint, L"a.product.contentpath", contentPath);
+    LogMessage(kAddContent.logLabel, product, contentName, contentPath, kEndOfLog);
+    SetWideAttribute(*waypoint, kContentNameKey, contentName);
+    SetWideAttribute(*waypoint, kContentPathKey, contentPath);
     return true;
 }
 
@@ -89,9 +93,9 @@ bool VKTUtil::AddFeature(const wchar_t* product, const wchar_t* featureName, int
     if (waypoint == nullptr) return false;
     const std::wstring actionText = DecimalTextW(action);
     // The log shows the product as the caller wrote it, not its key.
-    LogMessage(L"AddFeature", product, featureName, actionText.c_str(), kEndOfLog);
-    SetWideAttribute(*waypoint, L"a.product.featurename", featureName);
-    SetNarrowAttribute(*waypoint, L"a.product.featureaction", DecimalText(action));
+    LogMessage(kAddFeature.logLabel, product, featureName, actionText.c_str(), kEndOfLog);
+    SetWideAttribute(*waypoint, kFeatureNameKey, featureName);
+    SetNarrowAttribute(*waypoint, kFeatureActionKey, DecimalText(action));
     return true;
 }
 
@@ -100,18 +104,19 @@ bool VKTUtil::AddLang(const wchar_t* product, const wchar_t* language, int downl
     Component* waypoint = ProductWaypoint(product);
     if (waypoint == nullptr) return false;
     const std::wstring downloadedText = DecimalTextW(downloaded);
-    LogMessage(L"AddLang", product, language, downloadedText.c_str(), packageName, packageKpx, kEndOfLog);
-    SetNarrowAttribute(*waypoint, L"a.product.islanguagedownloaded", DecimalText(downloaded));
-    SetWideAttribute(*waypoint, L"a.product.package.name", packageName);
-    SetWideAttribute(*waypoint, L"a.product.package.kpx", packageKpx);
-    SetWideAttribute(*waypoint, L"a.product.language", language);
+    LogMessage(kAddLang.logLabel, product, language, downloadedText.c_str(), packageName, packageKpx,
+               kEndOfLog);
+    SetNarrowAttribute(*waypoint, kLanguageDownloadedKey, DecimalText(downloaded));
+    SetWideAttribute(*waypoint, kPackageNameKey, packageName);
+    SetWideAttribute(*waypoint, kPackageKpxKey, packageKpx);
+    SetWideAttribute(*waypoint, kLanguageKey, language);
     return true;
 }
 
 bool VKTUtil::AddNRData(const wchar_t* product, const wchar_t* key, const wchar_t* value) {
     Component* waypoint = ProductWaypoint(product);
     if (waypoint == nullptr) return false;
-    LogMessage(L"PRODUCTNRDATA", product, key, value, kEndOfLog);
+    LogMessage(kAddNRData.logLabel, product, key, value, kEndOfLog);
     // The caller's key is used as it is, "a.product.name" included; the
     // table key of the product does not change with it.
     SetWideAttribute(*waypoint, key, value);
@@ -127,13 +132,12 @@ bool VKTUtil::AddCustom(const wchar_t* product, const wchar_t* name, const wchar
     // Its own immediate event: the product records are neither read nor
     // changed, and the product name goes out as the caller wrote it.
     Component component;
-    component.SetComponentName(WideText(L"wp.custom"));
+    component.SetComponentName(WideText(kAddCustom.componentName));
     component.SetComponentType(NarrowText("waypoint"));
-    LogMessage(L"AddCustom", product, name, value, kEndOfLog);
-    SetWideAttribute(component, L"a.product.name", product);
-    SetWideAttribute(component, L"a.product.custom.property.name", name);
-    SetWideAttribute(component, L"a.product.custom.property.value", value);
-    SendComponentEvent(TelemetryState.sessionId, component, EventScopes::kWaypointType,
-                       EventScopes::kProduct);
+    LogMessage(kAddCustom.logLabel, product, name, value, kEndOfLog);
+    SetWideAttribute(component, kProductNameKey, product);
+    SetWideAttribute(component, kCustomNameKey, name);
+    SetWideAttribute(component, kCustomValueKey, value);
+    SendComponentEvent(TelemetryState.sessionId, component, EventScopes::kWaypointType, ScopeOf(kAddCustom));
     return true;
 }

@@ -10,6 +10,19 @@ namespace {
 
 constexpr std::size_t kProblemsShown = 20;
 
+// The first notes of one kind, and how many more there are.
+std::string NoteList(const std::string& cssClass, const std::string& prefix,
+                     const std::vector<std::string>& notes, std::size_t total, const std::string& moreText) {
+    if (notes.empty()) return {};
+    std::string html = "<ul class=\"" + cssClass + "\">\n";
+    for (std::size_t i = 0; i < notes.size() && i < kProblemsShown; ++i) {
+        html += "<li>" + prefix + HtmlEscaped(notes[i]) + "</li>\n";
+    }
+    if (total > kProblemsShown)
+        html += "<li>and " + std::to_string(total - kProblemsShown) + moreText + "</li>\n";
+    return html + "</ul>\n";
+}
+
 }  // namespace
 
 std::string DrawHeader(const PageCanvas& canvas, const PageSource& source) {
@@ -21,6 +34,7 @@ std::string DrawHeader(const PageCanvas& canvas, const PageSource& source) {
         if (std::find(sessions.begin(), sessions.end(), timed.event.sessionId) == sessions.end())
             sessions.push_back(timed.event.sessionId);
     }
+    if (!source.sessionsKnown) sessions.clear();
     for (const std::string& session : sessions) {
         html += " &middot; session " + (session.empty() ? std::string("(none)") : HtmlEscaped(session));
     }
@@ -29,16 +43,12 @@ std::string DrawHeader(const PageCanvas& canvas, const PageSource& source) {
         html += " &middot; from " + HtmlEscaped(axis.StartText()) + " for " + DurationText(axis.DurationMs());
     }
     html += "</p>\n";
-    if (source.problems.empty()) return html;
-    html += "<ul class=\"problems\">\n";
-    for (std::size_t i = 0; i < source.problems.size() && i < kProblemsShown; ++i) {
-        html += "<li>left out: " + HtmlEscaped(source.problems[i]) + "</li>\n";
-    }
-    if (source.problems.size() > kProblemsShown) {
-        html += "<li>and " + std::to_string(source.problems.size() - kProblemsShown) +
-                " more lines left out</li>\n";
-    }
-    return html + "</ul>\n";
+    if (!source.caveat.empty()) html += "<p class=\"hint\">" + HtmlEscaped(source.caveat) + "</p>\n";
+    html += NoteList("problems", "left out: ", source.problems,
+                     std::max(source.problemCount, source.problems.size()), " more lines left out");
+    html += NoteList("guesses", "read with a guess: ", source.guesses,
+                     std::max(source.guessCount, source.guesses.size()), " more lines read with a guess");
+    return html;
 }
 
 }  // namespace page

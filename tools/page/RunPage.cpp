@@ -9,7 +9,7 @@ const char kStyleSheet[] = R"(
 body{font:14px/1.45 system-ui,-apple-system,"Segoe UI",sans-serif;margin:24px;color:#1f2933;background:#fff}
 h1{font-size:22px;margin:0 0 4px}h2{font-size:17px;margin:28px 0 8px}
 .summary{color:#52606d;margin:0 0 12px}.hint{color:#7b8794;font-size:13px;margin:6px 0}
-.problems{color:#b91c1c}
+.problems{color:#b91c1c}.guesses{color:#92400e}
 .scroll{overflow-x:auto;border:1px solid #d9e2ec;border-radius:6px}
 svg.timeline{display:block;font:12px system-ui,-apple-system,"Segoe UI",sans-serif}
 .band rect{fill-opacity:.6}.b0 rect{fill:#dbe8ff}.b1 rect{fill:#e1f3d8}.b2 rect{fill:#ffecd1}

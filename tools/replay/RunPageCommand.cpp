@@ -12,6 +12,7 @@
 #include "EventFile.h"
 #include "RunPage.h"
 #include "RunTimeline.h"
+#include "SetupLogReader.h"
 #include "TextConversion.h"
 #include "VktSDKTesting.h"
 
@@ -71,6 +72,74 @@ bool WriteReplayPage(const SdkRecord& record, const std::string& description, co
         events.push_back({event, time == times.end() ? std::string() : time->second});
     }
     return WritePage(page, RenderRunPage(BuildTimeline(std::move(events)), {description, {}}), why);
+}
+
+namespace {
+
+// The first problems go to stderr as well; the page lists them all.
+constexpr std::size_t kProblemsSaid = 100;
+
+bool StartsAsSetupLog(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::string head(64, '\0');
+    in.read(&head[0], static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return LooksLikeSetupLog(head);
+}
+
+int ViewSetupLog(const std::wstring& logFile, const std::wstring& page) {
+    const std::string shown = Utf8FromWide(logFile);
+    std::ifstream in(std::filesystem::path(logFile), std::ios::binary);
+    if (!in) {
+        Say(stderr, "vktreplay: cannot read the diagnostic log " + shown);
+        return 1;
+    }
+    SetupLogContents contents = ReadSetupLogFile(in);
+    if (in.bad()) {
+        Say(stderr, "vktreplay: cannot read the diagnostic log " + shown);
+        return 1;
+    }
+    for (std::size_t i = 0; i < contents.problems.size() && i < kProblemsSaid; ++i) {
+        Say(stderr, "vktreplay: " + shown + ": " + contents.problems[i] + " (left out)");
+    }
+    if (contents.problemCount > kProblemsSaid) {
+        Say(stderr, "vktreplay: " + shown + ": and " + std::to_string(contents.problemCount - kProblemsSaid) +
+                        " more lines left out");
+    }
+    for (std::size_t i = 0; i < contents.guesses.size() && i < kProblemsSaid; ++i) {
+        Say(stderr, "vktreplay: " + shown + ": " + contents.guesses[i]);
+    }
+    if (!contents.totals.HoldsRun()) {
+        Say(stderr, "vktreplay: " + shown + " holds no run; no page was written");
+        return 1;
+    }
+    const std::size_t count = contents.events.size();
+    PageSource source(std::filesystem::path(logFile).filename().u8string() + " (diagnostic log)",
+                      std::move(contents.problems));
+    source.problemCount = contents.problemCount;
+    source.guesses = std::move(contents.guesses);
+    source.guessCount = contents.guessCount;
+    source.sessionsKnown = false;
+    source.caveat =
+        "Drawn from the diagnostic log: times to the second, and only what the log holds. It names no "
+        "session and no set-up phase, and leaves out values the library sends but does not log (download "
+        "modes and codes, error messages, alert numbers, configured properties, whether an accordion "
+        "opened).";
+    std::string why;
+    if (!WritePage(page, RenderRunPage(BuildTimeline(std::move(contents.events)), source), why)) {
+        Say(stderr, "vktreplay: " + why);
+        return kPageNotWritten;
+    }
+    Say(stdout, "Read " + std::to_string(count) + " events from " +
+                    std::to_string(contents.totals.linesRead) + " lines of the diagnostic log " + shown);
+    Say(stdout, "Page: " + Utf8FromWide(page));
+    return 0;
+}
+
+}  // namespace
+
+int ViewRunFile(const std::wstring& file, const std::wstring& page) {
+    return StartsAsSetupLog(file) ? ViewSetupLog(file, page) : ViewEventFile(file, page);
 }
 
 int ViewEventFile(const std::wstring& eventFile, const std::wstring& page) {

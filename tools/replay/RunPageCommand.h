@@ -1,5 +1,5 @@
 // The page commands of vktreplay: --html FILE after a replay, and
-// --view EVENTS.jsonl --html FILE for an event file of any run.
+// --view FILE --html FILE for an event file or a diagnostic log of any run.
 #pragma once
 
 #include <string>
@@ -22,3 +22,9 @@ bool WriteReplayPage(const SdkRecord& record, const std::string& description, co
 // not events are named on stderr and on the page. Gives the exit code: 0, 1
 // when the file cannot be read or holds lines but no event, kPageNotWritten.
 int ViewEventFile(const std::wstring& eventFile, const std::wstring& page);
+
+// Draws an event file or a diagnostic log, told apart by their content (a
+// UTF-16 time stamp against JSON text), not by their names. For a log: lines
+// left out and lines read with a guess are named on stderr and on the page;
+// a log without a line of the library holds no run and gives 1.
+int ViewRunFile(const std::wstring& file, const std::wstring& page);

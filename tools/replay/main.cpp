@@ -31,6 +31,7 @@
 #include "RunFolder.h"
 #include "RunPageCommand.h"
 #include "Scenario.h"
+#include "SummaryCommand.h"
 #include "TextConversion.h"
 #include "VktSDKTesting.h"
 
@@ -46,7 +47,8 @@ constexpr int kInternalError = 70;
 
 const char kUsage[] =
     "usage: vktreplay [--json] [--out FOLDER] [--real-appdata] [--html FILE] SCENARIO.json\n"
-    "       vktreplay --view EVENTS.jsonl --html FILE\n"
+    "       vktreplay --view EVENTS.jsonl|Setup_VKT.log --html FILE\n"
+    "       vktreplay --summary FOLDER --html FILE\n"
     "       vktreplay --list\n"
     "Replays the calls of SCENARIO.json through VKTUtil.dll (beside this program) and prints\n"
     "the events the SDK received, then the paths of the diagnostic log and the SDK's event file.\n"
@@ -55,7 +57,10 @@ const char kUsage[] =
     "                  folder under the temporary folder\n"
     "  --real-appdata  go on when the application-data folder cannot be redirected into the run\n"
     "  --html FILE     also draw the run as one self-contained HTML page in FILE\n"
-    "  --view EVENTS   draw the page of an SDK event file (any run's) instead of replaying\n"
+    "  --view FILE     draw the page of an SDK event file or a diagnostic log (any run's)\n"
+    "                  instead of replaying; which one it is is read from its content\n"
+    "  --summary DIR   draw one page over every run found under DIR (event files), with each\n"
+    "                  run's own page beside it in the folder FILE-runs\n"
     "  --list          list the functions a scenario can call and check them against VKTUtil.dll\n";
 
 struct Options {
@@ -66,6 +71,7 @@ struct Options {
     std::wstring scenario;
     std::wstring html;  // full paths
     std::wstring view;
+    std::wstring summary;  // a folder of runs
 };
 
 // Texts from the scenario may hold invalid UTF-8 (a parse error quotes the bad
@@ -106,6 +112,9 @@ std::optional<Options> ParseOptions(std::string& why) {
             if (i + 1 == args.size() || args[i + 1].empty())
                 return Refuse(why, Utf8FromWide(arg) + " needs a file");
             (arg == L"--html" ? options.html : options.view) = FullPath(args[++i]);
+        } else if (arg == L"--summary") {
+            if (i + 1 == args.size() || args[i + 1].empty()) return Refuse(why, "--summary needs a folder");
+            options.summary = FullPath(args[++i]);
         } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             return Refuse(why, "");
         } else if (arg.size() > 1 && arg[0] == L'-' && arg[1] == L'-') {
@@ -116,6 +125,13 @@ std::optional<Options> ParseOptions(std::string& why) {
             options.scenario = arg;
             haveScenario = true;
         }
+    }
+    if (!options.summary.empty()) {
+        if (options.html.empty()) return Refuse(why, "--summary needs --html FILE");
+        if (haveScenario || options.list || options.json || options.realAppData || !options.out.empty() ||
+            !options.view.empty())
+            return Refuse(why, "--summary takes only --html");
+        return options;
     }
     if (!options.view.empty()) {
         if (options.html.empty()) return Refuse(why, "--view needs --html FILE");
@@ -288,7 +304,8 @@ int main() {
         return why.empty() ? 0 : kUsageError;
     }
     try {
-        if (!options->view.empty()) return ViewEventFile(options->view, options->html);
+        if (!options->summary.empty()) return SummaryCommand(options->summary, options->html);
+        if (!options->view.empty()) return ViewRunFile(options->view, options->html);
         return options->list ? ListFunctions() : Replay(*options);
     } catch (const std::exception& error) {
         return Fail(std::string("internal error: ") + error.what(), kInternalError);

@@ -1,0 +1,148 @@
+#include "SetupLogReader.h"
+
+#include <optional>
+#include <utility>
+
+#include "LogStamp.h"
+#include "SetupLogRun.h"
+
+namespace {
+
+// A line is kept up to this many code units; a longer one is named and left
+// out, so one endless line of a binary file costs bounded memory.
+constexpr std::size_t kMaxLineUnits = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+// Turns the physical lines of the file (ended by CR LF, as the library ends
+// them) into the lines the library wrote: a text may hold a line break, so a
+// line without a stamp continues the one before it while that one has not
+// ended with ";" yet.
+class RecordJoiner {
+public:
+    RecordJoiner(SetupLogRun& run, SetupLogSink& sink, SetupLogTotals& totals)
+        : run_(run), sink_(sink), totals_(totals) {}
+
+    void Line(std::size_t number, std::u16string text, bool overlong) {
+        totals_.lines = number;
+        if (ReadLogStamp(text)) {
+            Flush();
+            pending_ = LogRecord{number, std::move(text), overlong};
+            return;
+        }
+        if (pending_ && (pending_->overlong || pending_->text.empty() || pending_->text.back() != u';')) {
+            if (pending_->overlong || overlong || pending_->text.size() + 2 + text.size() > kMaxLineUnits) {
+                pending_->overlong = true;
+                pending_->text.clear();
+            } else {
+                pending_->text += u"\r\n";
+                pending_->text += text;
+            }
+            return;
+        }
+        Flush();
+        sink_.Note({number, true, text.empty() ? "empty line" : "no time stamp"});
+    }
+
+    void Flush() {
+        if (!pending_) return;
+        if (run_.Read(*pending_)) ++totals_.linesRead;
+        pending_.reset();
+    }
+
+private:
+    SetupLogRun& run_;
+    SetupLogSink& sink_;
+    SetupLogTotals& totals_;
+    std::optional<LogRecord> pending_;
+};
+
+}  // namespace
+
+SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink) {
+    SetupLogTotals totals;
+    SetupLogRun run(sink);
+    RecordJoiner joiner(run, sink, totals);
+
+    std::u16string line;
+    bool overlong = false;
+    char16_t previous = 0;
+    std::size_t number = 0;
+    int heldByte = -1;  // the first byte of a unit that a chunk split
+    std::string chunk(kChunkBytes, '\0');
+    while (in) {
+        in.read(&chunk[0], static_cast<std::streamsize>(chunk.size()));
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < got; ++i) {
+            const int byte = static_cast<unsigned char>(chunk[i]);
+            if (heldByte < 0) {
+                heldByte = byte;
+                continue;
+            }
+            const char16_t unit = static_cast<char16_t>(heldByte | (byte << 8));
+            heldByte = -1;
+            if (unit == u'\n' && previous == u'\r') {
+                if (!overlong) line.pop_back();
+                joiner.Line(++number, std::move(line), overlong);
+                line.clear();
+                overlong = false;
+                previous = 0;
+                continue;
+            }
+            // Past the limit the line is only looked through for its end.
+            if (line.size() < kMaxLineUnits) {
+                line += unit;
+            } else {
+                overlong = true;
+            }
+            previous = unit;
+        }
+        if (got == 0) break;
+    }
+    if (!line.empty() || overlong) joiner.Line(++number, std::move(line), overlong);
+    joiner.Flush();
+    if (heldByte >= 0) {
+        sink.Note({number, true, "the file ends in the middle of a character: its last byte is left out"});
+    }
+    totals.events = run.Events();
+    return totals;
+}
+
+bool LooksLikeSetupLog(const std::string& head) {
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < head.size() && units.size() < 32; i += 2) {
+        units += static_cast<char16_t>(static_cast<unsigned char>(head[i]) |
+                                       (static_cast<unsigned char>(head[i + 1]) << 8));
+    }
+    // The whole stamp is at most 25 units: "12/31/99999; 23:59:59; ".
+    return ReadLogStamp(units).has_value();
+}
+
+namespace {
+
+class GatheringSink : public SetupLogSink {
+public:
+    explicit GatheringSink(SetupLogContents& contents) : contents_(contents) {}
+
+    void Event(TimedEvent event) override { contents_.events.push_back(std::move(event)); }
+
+    void Note(const LogLineNote& note) override {
+        const std::string text =
+            (note.line == 0 ? std::string("the file") : "line " + std::to_string(note.line)) + ": " +
+            note.what;
+        std::size_t& count = note.leftOut ? contents_.problemCount : contents_.guessCount;
+        std::vector<std::string>& kept = note.leftOut ? contents_.problems : contents_.guesses;
+        if (++count <= SetupLogContents::kNotesKept) kept.push_back(text);
+    }
+
+private:
+    SetupLogContents& contents_;
+};
+
+}  // namespace
+
+SetupLogContents ReadSetupLogFile(std::istream& in) {
+    SetupLogContents contents;
+    GatheringSink sink(contents);
+    contents.totals = ReadSetupLog(in, sink);
+    return contents;
+}

@@ -1,0 +1,47 @@
+// The run a diagnostic log tells, line by line: immediate events as their
+// lines come, and the waypoints the library gathers (setup, products,
+// solution over error) held until the commit lines of Destroy send them.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "LogPieces.h"
+#include "LogVocabulary.h"
+#include "SetupLogReader.h"
+
+// One line of the log as the library wrote it: its stamp and texts, a
+// line break inside a text joined back in.
+struct LogRecord {
+    std::size_t line = 0;  // where it starts in the file
+    std::u16string text;
+    bool overlong = false;  // longer than the reader keeps: text holds its start only
+};
+
+class SetupLogRun {
+public:
+    explicit SetupLogRun(SetupLogSink& sink) : sink_(sink) {}
+
+    // Reads one line; false when it was left out (the sink has the note).
+    bool Read(const LogRecord& record);
+    std::size_t Events() const { return sequence_; }
+
+private:
+    using Attributes = std::map<std::string, std::string>;
+
+    bool ReadCall(const LogRecord& record, const vocabulary::LoggedCall& call, const std::string& time,
+                  const std::vector<FieldSpan>& fields);
+    bool ReadSessionLine(const LogRecord& record, const SessionLogLine& line, const std::string& time,
+                         const std::vector<FieldSpan>& fields);
+    void Send(const std::string& component, int scope, Attributes attributes, const std::string& time);
+    void Note(std::size_t line, bool leftOut, const std::string& what);
+    void DropGathered();
+
+    SetupLogSink& sink_;
+    std::size_t sequence_ = 0;
+    Attributes setup_;
+    Attributes solution_;
+    // By folded name in UTF-16, the order in which Destroy sends them.
+    std::map<std::u16string, Attributes> products_;
+};

@@ -1,0 +1,241 @@
+// What the summary counts over runs: results, the pages in the order the runs
+// met them, downloads by host, installs and solution-over-error waypoints by
+// product, and durations; then the page drawn from it, with hostile texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScratchEnvironment.h"
+#include "SummaryPage.h"
+#include "SummaryTally.h"
+
+namespace {
+
+using Attributes = std::map<std::string, std::string>;
+
+// Events at whole seconds after the start of a day.
+TimedEvent At(int second, const std::string& component, Attributes attributes = {}) {
+    TimedEvent timed;
+    timed.event.hasComponent = true;
+    timed.event.component = component;
+    timed.event.attributes = std::move(attributes);
+    const auto name = timed.event.attributes.find("a.event.name");
+    if (name != timed.event.attributes.end()) timed.event.eventName = name->second;
+    if (second >= 0) {
+        char time[32];
+        std::snprintf(time, sizeof time, "2026-12-22T10:%02d:%02d.000Z", second / 60, second % 60);
+        timed.time = time;
+    }
+    return timed;
+}
+TimedEvent Page(int second, const std::string& what, const std::string& name) {
+    return At(second, "wp.page", {{"a.event.name", "e.page." + what}, {"a.page.name", name}});
+}
+TimedEvent Download(int second, const std::string& what, const std::string& url) {
+    return At(second, "wp.download", {{"a.event.name", "e.download." + what}, {"a.download.url", url}});
+}
+TimedEvent Install(int second, const std::string& what, const std::string& product) {
+    return At(second, "wp.product", {{"a.event.name", "e.install." + what}, {"a.product.name", product}});
+}
+TimedEvent SetupWaypoint(int second, Attributes attributes) {
+    return At(second, "wp.setup", std::move(attributes));
+}
+TimedEvent Solution(int second, Attributes attributes) {
+    return At(second, "wp.solution.over.error", std::move(attributes));
+}
+
+std::vector<RunFacts> Tally(SummaryTally& tally, const std::vector<std::vector<TimedEvent>>& runs) {
+    std::vector<RunFacts> facts;
+    for (const auto& run : runs) {
+        tally.BeginRun();
+        for (const TimedEvent& event : run) tally.Add(event);
+        facts.push_back(tally.EndRun());
+    }
+    return facts;
+}
+
+const std::string kCdn = "https://CDN.example.com/a.kpx";
+const std::string kMirror = "http://user@mirror.example.com:8080/a.kpx?x=1";
+
+TEST(SummaryTally, PagesInTheOrderTheRunsMetThem) {
+    SummaryTally tally;
+    const auto facts = Tally(
+        tally, {
+                   {Page(0, "init", "Welcome"), Page(5, "destroy", "Welcome"), Page(5, "init", "License"),
+                    Page(9, "destroy", "License"), Page(9, "init", "Progress")},
+                   // Options is new: it goes after License, the page met before it.
+                   {Page(0, "init", "Welcome"), Page(1, "destroy", "Welcome"), Page(1, "init", "License"),
+                    Page(2, "init", "Options"), Page(2, "init", "Options"), Page(3, "destroy", "Options")},
+                   // A destroy without its init: the page was open before the events.
+                   {Page(0, "destroy", "Intro"), Page(0, "init", "Welcome")},
+                   {},
+               });
+    std::vector<std::string> names;
+    std::vector<std::size_t> reached, last, visits;
+    for (const PageRow* row : tally.Pages().Rows()) {
+        names.push_back(row->name);
+        reached.push_back(row->runsReached);
+        last.push_back(row->lastPageOf);
+        visits.push_back(row->visits);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Intro", "Welcome", "License", "Options", "Progress"}));
+    EXPECT_EQ(reached, (std::vector<std::size_t>{1, 3, 2, 1, 1}));  // a page twice in a run counts once
+    EXPECT_EQ(last, (std::vector<std::size_t>{0, 1, 0, 1, 1}));
+    EXPECT_EQ(visits, (std::vector<std::size_t>{0, 3, 2, 2, 1}));
+    // Time on a page: Welcome 5 s and 1 s; the second Options opening closed at once.
+    const auto rows = tally.Pages().Rows();
+    EXPECT_EQ(rows[1]->timedVisits, 2u);
+    EXPECT_EQ(rows[1]->totalMs, 6000);
+    EXPECT_EQ(rows[3]->timedVisits, 1u);
+    EXPECT_EQ(rows[3]->totalMs, 1000);
+    EXPECT_EQ(facts[1].lastPage, "Options");
+    EXPECT_EQ(facts[1].pagesReached, 3u);
+    EXPECT_EQ(facts[3].lastPage, "");
+}
+
+TEST(SummaryTally, DownloadsByHost) {
+    SummaryTally tally;
+    const auto facts = Tally(
+        tally, {
+                   {Download(0, "begin", kCdn), Download(1, "pause", kCdn), Download(2, "resume", kCdn),
+                    Download(3, "end", kCdn)},
+                   {Download(0, "begin", kCdn), Download(1, "error", kCdn), Download(1, "retry", kCdn),
+                    Download(2, "error", kCdn), Download(3, "fallback", kMirror),
+                    Download(3, "begin", kMirror), Download(4, "end", kMirror)},
+                   // Begun and never ended (the run stops); an end whose begin came before the events.
+                   {Download(0, "begin", kCdn), Download(0, "end", kMirror), Download(1, "cancel", kMirror)},
+               });
+    const auto hosts = tally.Hosts().Rows();
+    ASSERT_EQ(hosts.size(), 2u);
+    const HostRow& cdn = *hosts[0];
+    const HostRow& mirror = *hosts[1];
+    EXPECT_EQ(cdn.host, "cdn.example.com");
+    EXPECT_EQ(mirror.host, "mirror.example.com:8080");
+    EXPECT_EQ((std::vector<std::size_t>{cdn.runs, cdn.attempts, cdn.done, cdn.cancelled, cdn.errors,
+                                        cdn.retries, cdn.pauses, cdn.fallbacks}),
+              (std::vector<std::size_t>{3, 3, 1, 0, 2, 1, 1, 0}));
+    EXPECT_EQ((std::vector<std::size_t>{mirror.runs, mirror.attempts, mirror.done, mirror.cancelled,
+                                        mirror.fallbacks}),
+              (std::vector<std::size_t>{2, 3, 2, 1, 1}));
+    EXPECT_EQ(facts[0].downloadsNotDone, 0u);
+    EXPECT_EQ(facts[1].downloadsNotDone, 1u);
+    EXPECT_EQ(facts[2].downloadsNotDone, 2u);
+}
+
+TEST(SummaryTally, HostsOfUrls) {
+    const struct {
+        const char* url;
+        const char* host;
+    } cases[] = {
+        {"https://Downloads.Example.COM/x/y", "downloads.example.com"},
+        {"https://a.example.com:443?x", "a.example.com:443"},
+        {"ftp://u:p@h.example/x", "h.example"},
+        {"downloads.example.com/setup.exe", "downloads.example.com"},
+        {"https:///path", "(no host)"},
+        {"", "(no host)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HostOfUrl(c.url), c.host) << c.url;
+}
+
+TEST(SummaryTally, InstallsAndSolutionsByProduct) {
+    SummaryTally tally;
+    Tally(tally, {
+                     {Install(0, "begin", "Studio"), Install(1, "end", "Studio"),
+                      Install(1, "begin", "Browser"), Install(2, "error", "Browser"),
+                      Solution(3, {{"a.solution.error.code", "1603"},
+                                   {"a.solution.offered", "Retry"},
+                                   {"a.solution.accepted", "1"}})},
+                     {Install(0, "begin", "Browser"), Install(1, "error", "Browser"),
+                      Install(1, "begin", "Studio"), Install(2, "error", "Studio"),
+                      // The waypoint counts for Studio, whose install failed last.
+                      Solution(3, {{"a.solution.error.code", "1618"}, {"a.solution.offered", "0"}})},
+                     {Install(0, "begin", "Browser"), Install(1, "error", "Browser"),
+                      Solution(2, {{"a.solution.error.code", "1603"}, {"a.solution.accepted", "no"}})},
+                     {Install(0, "cancel", "Studio"), Solution(1, {{"a.solution.offered", "Reboot"}})},
+                 });
+    const auto products = tally.Products().Rows();
+    ASSERT_EQ(products.size(), 2u);
+    const ProductRow& browser = *products[0];
+    const ProductRow& studio = *products[1];
+    EXPECT_EQ((std::vector<std::size_t>{browser.begun, browser.ended, browser.failed, browser.solutions,
+                                        browser.offered, browser.accepted}),
+              (std::vector<std::size_t>{3, 0, 3, 2, 1, 1}));
+    EXPECT_EQ(browser.errorCodes, (std::map<std::string, std::size_t>{{"1603", 2}}));
+    EXPECT_EQ((std::vector<std::size_t>{studio.begun, studio.ended, studio.failed, studio.cancelled,
+                                        studio.solutions, studio.offered, studio.accepted}),
+              (std::vector<std::size_t>{2, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(studio.errorCodes, (std::map<std::string, std::size_t>{{"1618", 1}}));
+    const ProductRow& none = tally.Products().WithoutFailedInstall();
+    EXPECT_EQ(none.solutions, 1u);
+    EXPECT_EQ(none.offered, 1u);
+    EXPECT_EQ(none.errorCodes, (std::map<std::string, std::size_t>{{"(none)", 1}}));
+}
+
+TEST(SummaryTally, ResultsAndDurations) {
+    SummaryTally tally;
+    const auto facts = Tally(
+        tally, {
+                   {At(0, "wp.setup.installation.begin"), At(40, "wp.setup.installation.end"),
+                    SetupWaypoint(50, {{"a.setup.result", "success"}})},
+                   {At(10, "wp.setup.installation.begin"), At(-1, "wp.tab"), At(5, "wp.tab"),
+                    At(30, "wp.setup.installation.end"), SetupWaypoint(70, {{"a.setup.result", "success"}})},
+                   {SetupWaypoint(0, {{"a.setup.mode", "silent"}})},
+                   {At(0, "wp.tab"), At(3599, "wp.tab")},
+                   {At(-1, "wp.tab")},
+               });
+    const ResultCounts& results = tally.Results();
+    EXPECT_EQ(results.given, (std::map<std::string, std::size_t>{{"success", 2}}));
+    EXPECT_EQ(results.notGiven, 1u);
+    EXPECT_EQ(results.noDestroy, 2u);
+    EXPECT_EQ(facts[3].resultKind, RunFacts::Result::NoDestroy);
+    // A clock set back counts as standing still: the second run lasts 60 s.
+    EXPECT_EQ(facts[1].durationMs, 60000);
+    EXPECT_FALSE(facts[4].durationMs.has_value());
+    const DurationRow& runs = tally.Durations().Runs();
+    EXPECT_EQ(runs.count, 4u);
+    EXPECT_EQ(runs.shortestMs, 0);
+    EXPECT_EQ(runs.longestMs, 3599000);
+    EXPECT_EQ(runs.MeanMs(), (50000 + 60000 + 0 + 3599000) / 4);
+    // < 10 s, < 1 min twice (50 s), < 2 min (60 s), < 1 h.
+    const auto& bands = tally.Durations().Bands();
+    EXPECT_EQ(bands[0], 1u);
+    EXPECT_EQ(bands[2], 1u);
+    EXPECT_EQ(bands[3], 1u);
+    EXPECT_EQ(bands[8], 1u);
+    ASSERT_EQ(tally.Durations().Phases().size(), 1u);
+    EXPECT_EQ(tally.Durations().Phases()[0].first, "installation");
+    EXPECT_EQ(tally.Durations().Phases()[0].second.totalMs, 40000 + 20000);
+}
+
+TEST(SummaryPage, EveryTextFromTheFilesIsEscaped) {
+    const std::string hostile = "<script>alert(1)</script>\"'&";
+    SummaryTally tally;
+    Tally(tally, {{Page(0, "init", hostile), Download(1, "begin", "https://" + hostile + "/x"),
+                   Install(2, "error", hostile), Solution(3, {{"a.solution.error.code", hostile}}),
+                   SetupWaypoint(4, {{"a.setup.result", hostile}})}});
+    ScratchEnvironment env;
+    RunList runs(std::filesystem::path(env.Root()) / "list.part");
+    ASSERT_TRUE(runs.Ok());
+    RunListRow row;
+    row.number = 1;
+    row.file = hostile;
+    row.pageHref = "x-runs/" + hostile;
+    runs.Add(row);
+    SummarySource source;
+    source.folder = hostile;
+    source.skipped = {hostile};
+    source.skippedCount = 1;
+    std::ostringstream out;
+    ASSERT_TRUE(WriteSummaryPage(out, tally, source, runs));
+    const std::string html = out.str();
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find(hostile), std::string::npos);
+    EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#39;&amp;"), std::string::npos);
+    EXPECT_NE(html.find("data-run=\"1\""), std::string::npos);  // the row came back from the spool
+}
+
+}  // namespace

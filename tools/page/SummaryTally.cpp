@@ -1,0 +1,108 @@
+#include "SummaryTally.h"
+
+#include <algorithm>
+
+#include "EventTime.h"
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string AttributeOf(const TrackedEvent& event, const std::string& key) {
+    const auto found = event.attributes.find(key);
+    return found == event.attributes.end() ? std::string() : found->second;
+}
+
+}  // namespace
+
+void SummaryTally::BeginRun() {
+    run_ = RunFacts();
+    firstMs_.reset();
+    latestMs_.reset();
+    phaseBegins_.clear();
+    pages_.BeginRun();
+    hosts_.BeginRun();
+    products_.BeginRun();
+}
+
+void SummaryTally::Add(const TimedEvent& timed) {
+    const TrackedEvent& event = timed.event;
+    if (run_.events++ == 0) run_.sessionId = event.sessionId;
+    // An event without a readable time takes the time of the one before it;
+    // a clock set back counts as standing still, as on the page of a run.
+    if (const auto ms = UtcMilliseconds(timed.time)) {
+        if (!firstMs_) firstMs_ = *ms;
+        latestMs_ = std::max(*ms, latestMs_.value_or(*ms));
+    }
+    const std::optional<long long> ms = latestMs_;
+    if (event.component == "wp.page" && event.eventName == "e.page.init") {
+        pages_.Init(AttributeOf(event, "a.page.name"), ms);
+    } else if (event.component == "wp.page" && event.eventName == "e.page.destroy") {
+        pages_.Destroy(AttributeOf(event, "a.page.name"), ms);
+    } else if (event.component == "wp.download") {
+        hosts_.Add(event.eventName, AttributeOf(event, "a.download.url"));
+    } else if (event.component == "wp.product" && StartsWith(event.eventName, "e.install.")) {
+        products_.Install(event.eventName, AttributeOf(event, "a.product.name"));
+    } else if (event.component == "wp.solution.over.error") {
+        products_.Solution(event.attributes);
+    } else if (event.component == "wp.setup") {
+        const auto result = event.attributes.find(kSetupResultKey);
+        if (result != event.attributes.end()) {
+            run_.resultKind = RunFacts::Result::Given;
+            run_.result = result->second;
+        } else if (run_.resultKind == RunFacts::Result::NoDestroy) {
+            run_.resultKind = RunFacts::Result::NotGiven;
+        }
+    } else if (StartsWith(event.component, "wp.setup.")) {
+        AddPhase(event.component, ms);
+    }
+}
+
+// "wp.setup.<phase>.begin" and ".end": a phase lasts from its begin to the end after it.
+void SummaryTally::AddPhase(const std::string& component, std::optional<long long> ms) {
+    const std::string prefix = "wp.setup.";
+    for (const std::string suffix : {".begin", ".end"}) {
+        if (!EndsWith(component, suffix) || component.size() <= prefix.size() + suffix.size()) continue;
+        const std::string phase =
+            component.substr(prefix.size(), component.size() - prefix.size() - suffix.size());
+        if (suffix == ".begin") {
+            phaseBegins_[phase] = ms;
+            return;
+        }
+        const auto begin = phaseBegins_.find(phase);
+        if (begin == phaseBegins_.end()) return;
+        if (begin->second && ms) durations_.AddPhase(phase, *ms - *begin->second);
+        phaseBegins_.erase(begin);
+        return;
+    }
+}
+
+RunFacts SummaryTally::EndRun() {
+    ++runs_;
+    switch (run_.resultKind) {
+        case RunFacts::Result::Given:
+            ++results_.given[run_.result];
+            break;
+        case RunFacts::Result::NotGiven:
+            ++results_.notGiven;
+            break;
+        case RunFacts::Result::NoDestroy:
+            ++results_.noDestroy;
+            break;
+    }
+    if (firstMs_) {
+        run_.durationMs = *latestMs_ - *firstMs_;
+        durations_.AddRun(*run_.durationMs);
+    }
+    run_.lastPage = pages_.LastPageOfRun();
+    run_.pagesReached = pages_.PagesReachedInRun();
+    run_.downloadsNotDone = hosts_.NotDoneInRun();
+    run_.installsFailed = products_.FailedInRun();
+    pages_.EndRun();
+    hosts_.EndRun();
+    products_.EndRun();
+    return run_;
+}

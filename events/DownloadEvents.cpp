@@ -89,7 +89,7 @@ void VKTUtil::DownloadFallback(const wchar_t* url) {
                   {kDownloadFallback.logLabel, url},
                   {{kEventNameKey, kDownloadFallback.eventName},
                    {kDownloadUrlKey, url},
-                   {kDownloadFallbackKey, kDownloadFallbackValue}},
+                   {kDownloadFallback.fixedAttributes[0].key, kDownloadFallback.fixedAttributes[0].value}},
                   ScopeOf(kDownloadFallback)});
 }
 

@@ -38,7 +38,7 @@ constexpr const wchar_t* kFailEventUnlogged[] = {kDownloadEventIdKey, kDownloadM
 // The five steps that differ only in their log text and event name.
 constexpr LoggedCall DownloadStep(const wchar_t* logLabel, const wchar_t* eventName) {
     return {logLabel,          CallKind::Event, kDownloadComponent, {}, eventName, kInterfaceScope,
-            kDownloadUrlPiece, kModeUnlogged,   NullText::EndsLine};
+            kDownloadUrlPiece, kModeUnlogged,   NullText::EndsLine, {}};
 }
 
 constexpr LoggedCall kDownloadBegin = DownloadStep(L"DownloadBegin", L"e.download.begin");
@@ -51,17 +51,20 @@ constexpr LoggedCall kDownloadCancel = DownloadStep(L"DownloadCancel", L"e.downl
 // log cannot tell them apart.
 constexpr LoggedCall kDownloadError = {
     L"DownloadError",       CallKind::Event, kDownloadComponent, {}, L"e.download.error", kInterfaceScope,
-    kDownloadFailurePieces, kErrorUnlogged,  NullText::EndsLine};
+    kDownloadFailurePieces, kErrorUnlogged,  NullText::EndsLine, {}};
 constexpr LoggedCall kDownloadFailEvent = {
     L"DownloadError",       CallKind::Event,    kDownloadComponent, {}, L"e.download.error", kInterfaceScope,
-    kDownloadFailurePieces, kFailEventUnlogged, NullText::EndsLine};
+    kDownloadFailurePieces, kFailEventUnlogged, NullText::EndsLine, {}};
 // No mode flag; reported in the product scope.
-constexpr LoggedCall kDownloadFallback = {L"DownloadFallback",    CallKind::Event, kDownloadComponent, {},
-                                          L"e.download.fallback", kProductScope,   kDownloadUrlPiece,  {},
-                                          NullText::EndsLine};
-constexpr LoggedCall kDownloadRetry = {L"DownloadRetry",    CallKind::Event, kDownloadComponent,   {},
-                                       L"e.download.retry", kInterfaceScope, kDownloadRetryPieces, {},
-                                       NullText::EndsLine};
+constexpr FixedAttribute kFallbackAttributes[] = {{kDownloadFallbackKey, kDownloadFallbackValue}};
+constexpr LoggedCall kDownloadFallback = {L"DownloadFallback",    CallKind::Event,    kDownloadComponent, {},
+                                          L"e.download.fallback", kProductScope,      kDownloadUrlPiece,  {},
+                                          NullText::EndsLine,     kFallbackAttributes};
+constexpr LoggedCall kDownloadRetry = {L"DownloadRetry",     CallKind::Event,
+                                       kDownloadComponent,   {},
+                                       L"e.download.retry",  kInterfaceScope,
+                                       kDownloadRetryPieces, {},
+                                       NullText::EndsLine,   {}};
 
 constexpr const LoggedCall* kDownloadCalls[] = {&kDownloadBegin,     &kDownloadPause,    &kDownloadResume,
                                                 &kDownloadEnd,       &kDownloadCancel,   &kDownloadError,

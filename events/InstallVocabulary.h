@@ -13,8 +13,11 @@ constexpr LoggedPiece kInstallPieces[] = {TextPiece(kInstallProductKey)};
 constexpr const wchar_t* kInstallErrorUnlogged[] = {kInstallMessageKey};
 
 constexpr LoggedCall InstallStep(const wchar_t* logLabel, const wchar_t* eventName) {
-    return {logLabel, CallKind::Event,   kInstallComponent, {}, eventName, kProductScope, kInstallPieces,
-            {},       NullText::EndsLine};
+    return {logLabel,           CallKind::Event,
+            kInstallComponent,  {},
+            eventName,          kProductScope,
+            kInstallPieces,     {},
+            NullText::EndsLine, {}};
 }
 
 constexpr LoggedCall kInstallBegin = InstallStep(L"InstallBegin", L"e.install.begin");
@@ -22,8 +25,8 @@ constexpr LoggedCall kInstallEnd = InstallStep(L"InstallEnd", L"e.install.end");
 constexpr LoggedCall kInstallCancel = InstallStep(L"InstallCancel", L"e.install.cancel");
 // The message is sent but not logged.
 constexpr LoggedCall kInstallError = {
-    L"InstallError", CallKind::Event,       kInstallComponent, {}, L"e.install.error", kProductScope,
-    kInstallPieces,  kInstallErrorUnlogged, NullText::EndsLine};
+    L"InstallError", CallKind::Event,       kInstallComponent,  {}, L"e.install.error", kProductScope,
+    kInstallPieces,  kInstallErrorUnlogged, NullText::EndsLine, {}};
 
 constexpr const LoggedCall* kInstallCalls[] = {&kInstallBegin, &kInstallEnd, &kInstallCancel, &kInstallError};
 

@@ -63,8 +63,16 @@ constexpr const wchar_t* kDependencyAlertUnlogged[] = {kDependencyAlertMessageKe
 // name itself, so a null one ends the line.
 constexpr LoggedCall InterfaceCall(const wchar_t* logLabel, const wchar_t* componentName,
                                    ConstList<LoggedPiece> pieces = {}, const wchar_t* eventName = nullptr) {
-    return {logLabel, CallKind::Event,     componentName, {}, eventName, kInterfaceScope, pieces,
-            {},       NullText::EmptyPiece};
+    return {logLabel,
+            CallKind::Event,
+            componentName,
+            {},
+            eventName,
+            kInterfaceScope,
+            pieces,
+            {},
+            NullText::EmptyPiece,
+            {}};
 }
 
 constexpr LoggedCall kPageInit = InterfaceCall(L"wpPageInit", kPageComponent, kPagePieces, L"e.page.init");
@@ -82,12 +90,12 @@ constexpr LoggedCall kRequirementLinkClicked =
 constexpr LoggedCall kTabClicked = InterfaceCall(L"wpTabClicked", L"wp.tab", kTabPieces);
 // The open flag travels only in the component name, which the log does not show.
 constexpr LoggedCall kAccordionClicked = {
-    L"wpAccordionClicked", CallKind::Event,  nullptr, kAccordionChoices,   nullptr,
-    kInterfaceScope,       kAccordionPieces, {},      NullText::EmptyPiece};
+    L"wpAccordionClicked", CallKind::Event,  nullptr, kAccordionChoices,    nullptr,
+    kInterfaceScope,       kAccordionPieces, {},      NullText::EmptyPiece, {}};
 // The integers are sent but not logged.
 constexpr LoggedCall kLeveledAlertRead = {
     L"wpLeveledAlertRead", CallKind::Event,       L"wp.leveled.alert.read", {}, nullptr, kInterfaceScope,
-    kLeveledAlertPieces,   kLeveledAlertUnlogged, NullText::EndsLine};
+    kLeveledAlertPieces,   kLeveledAlertUnlogged, NullText::EndsLine,       {}};
 constexpr LoggedCall kDependencyAlertRead = {L"wpDependencyAlertRead",
                                              CallKind::Event,
                                              L"wp.dependency.alert.read",
@@ -96,7 +104,8 @@ constexpr LoggedCall kDependencyAlertRead = {L"wpDependencyAlertRead",
                                              kInterfaceScope,
                                              kDependencyAlertPieces,
                                              kDependencyAlertUnlogged,
-                                             NullText::EndsLine};
+                                             NullText::EndsLine,
+                                             {}};
 constexpr LoggedCall kPromptForReboot = InterfaceCall(L"wpPromptForReboot", L"wp.install.reboot");
 constexpr LoggedCall kWarning = InterfaceCall(L"wpWarning", L"wp.warning", kWarningPieces);
 constexpr LoggedCall kDownloadSP = InterfaceCall(L"wpDownloadSP", L"wp.downloadsp");

@@ -63,6 +63,12 @@ enum class NullText {
     EmptyPiece,  // an empty piece; the attribute still gets the null
 };
 
+// An attribute every event of a call carries with the same value.
+struct FixedAttribute {
+    const wchar_t* key;
+    const wchar_t* value;
+};
+
 struct LoggedCall {
     const wchar_t* logLabel;  // the first piece of the line
     CallKind kind;
@@ -75,6 +81,7 @@ struct LoggedCall {
     ConstList<LoggedPiece> pieces;           // after the label, in log order
     ConstList<const wchar_t*> unloggedKeys;  // attributes sent whose values the line does not show
     NullText nullText;
+    ConstList<FixedAttribute> fixedAttributes;  // sent, and not logged, by every call
 };
 
 constexpr const wchar_t* kEventNameKey = L"a.event.name";

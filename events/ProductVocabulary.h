@@ -39,8 +39,9 @@ constexpr LoggedPiece kCustomPieces[] = {TextPiece(kProductNameKey), TextPiece(k
                                          TextPiece(kCustomValueKey)};
 
 constexpr LoggedCall ProductRecord(const wchar_t* logLabel, ConstList<LoggedPiece> pieces) {
-    return {logLabel, CallKind::ProductRecord, kProductComponent, {}, nullptr, 0, pieces,
-            {},       NullText::EndsLine};
+    return {
+        logLabel, CallKind::ProductRecord, kProductComponent, {}, nullptr, 0, pieces, {}, NullText::EndsLine,
+        {}};
 }
 
 // AddConfiguredProperty writes no log line: its attributes never reach the log.
@@ -48,9 +49,16 @@ constexpr LoggedCall kAddContent = ProductRecord(L"AddContent", kContentPieces);
 constexpr LoggedCall kAddFeature = ProductRecord(L"AddFeature", kFeaturePieces);
 constexpr LoggedCall kAddLang = ProductRecord(L"AddLang", kLangPieces);
 constexpr LoggedCall kAddNRData = ProductRecord(L"PRODUCTNRDATA", kNRDataPieces);
-constexpr LoggedCall kAddCustom = {L"AddCustom",      CallKind::Event, kCustomComponent, {},
-                                   nullptr,           kProductScope,   kCustomPieces,    {},
-                                   NullText::EndsLine};
+constexpr LoggedCall kAddCustom = {L"AddCustom",
+                                   CallKind::Event,
+                                   kCustomComponent,
+                                   {},
+                                   nullptr,
+                                   kProductScope,
+                                   kCustomPieces,
+                                   {},
+                                   NullText::EndsLine,
+                                   {}};
 
 constexpr const LoggedCall* kProductCalls[] = {&kAddContent, &kAddFeature, &kAddLang, &kAddNRData,
                                                &kAddCustom};

@@ -148,6 +148,9 @@ bool SetupLogRun::ReadCall(const LogRecord& record, const LoggedCall& call, cons
     if (call.eventName != nullptr) {
         attributes[Utf8FromUtf16(vocabulary::kEventNameKey)] = Utf8FromUtf16(call.eventName);
     }
+    for (const vocabulary::FixedAttribute& fixed : call.fixedAttributes) {
+        attributes[Utf8FromUtf16(fixed.key)] = Utf8FromUtf16(fixed.value);
+    }
     AddPieceAttributes(*reading, call.pieces, 0, attributes);
     Send(ComponentOf(call), call.scope, std::move(attributes), time);
     return true;

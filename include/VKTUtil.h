@@ -17,6 +17,13 @@ public:
     using Component = Kestrova::VKTDesktopSDK::Facet::Component;
     using Core = Kestrova::VKTDesktopSDK::Facet::Core;
 
+    // A class of static functions only. With the special members deleted,
+    // exporting the class exports exactly the functions declared here and no
+    // implicit assignment operators.
+    VKTUtil() = delete;
+    VKTUtil(const VKTUtil&) = delete;
+    VKTUtil& operator=(const VKTUtil&) = delete;
+
     enum buttonType : int { Push = 0, Check = 1, Radio = 2 };
     enum eSetupPhase : int { Initialization = 0, Configuration = 1, Installation = 2 };
 

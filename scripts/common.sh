@@ -4,8 +4,13 @@ set -euo pipefail
 VKT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VKT_BUILD=${VKT_BUILD:-$VKT_ROOT/build}
 
+VKT_MSVC_BUILD=${VKT_MSVC_BUILD:-$VKT_BUILD-msvc}
+# The ABIs a command builds: GCC's (mingw-w64) and MSVC's (clang-cl).
+VKT_ABIS=${VKT_ABIS:-gcc msvc}
+
 vkt_packages=(g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 cmake make googletest
-              nlohmann-json3-dev catch2 nsis chromium python3)
+              nlohmann-json3-dev catch2 nsis chromium python3
+              clang-16 lld-16 llvm-16 libwine-dev:i386 xz-utils)
 
 vkt_install_missing() {
     local missing=()
@@ -24,17 +29,46 @@ vkt_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The build folder of an ABI.
+vkt_build_folder() {
+    case "$1" in
+        gcc) echo "$VKT_BUILD" ;;
+        msvc) echo "$VKT_MSVC_BUILD" ;;
+        *) echo "unknown ABI: $1 (gcc or msvc)" >&2; return 1 ;;
+    esac
+}
+
+# The toolchain folder of the MSVC-ABI build (import libraries, libc++; see
+# scripts/msvc-toolchain.sh), set up once. VKT_MSVC_TOOLCHAIN lets several
+# build folders share one.
+vkt_msvc_toolchain() {
+    echo "${VKT_MSVC_TOOLCHAIN:-$VKT_MSVC_BUILD/toolchain}"
+}
+
+# vkt_configure_and_build ABI FOLDER CMAKE_ARGS...: configures and builds one
+# ABI's build in FOLDER.
 vkt_configure_and_build() {
-    cmake -S "$VKT_ROOT" -B "$VKT_BUILD" -DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-w64-mingw32.cmake" \
+    local abi=$1 folder=$2
+    shift 2
+    local toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-w64-mingw32.cmake")
+    if [ "$abi" = msvc ]; then
+        bash "$VKT_ROOT/scripts/msvc-toolchain.sh" "$(vkt_msvc_toolchain)"
+        toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-pc-windows-msvc.cmake"
+                   -DVKT_MSVC_TOOLCHAIN="$(vkt_msvc_toolchain)")
+    elif [ "$abi" != gcc ]; then
+        echo "unknown ABI: $abi (gcc or msvc)" >&2
+        return 1
+    fi
+    cmake -S "$VKT_ROOT" -B "$folder" "${toolchain[@]}" \
         -DCMAKE_BUILD_TYPE="${VKT_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-    cmake --build "$VKT_BUILD" -j"$(nproc)"
+    cmake --build "$folder" -j"$(nproc)"
 }
 
 # A Wine prefix of this build, created once, with no display. Its roaming
 # application-data folder follows %VKT_APPDATA_ROOT% so that tests and demos
 # can point it at scratch folders.
 vkt_prepare_wine() {
-    export WINEPREFIX="$VKT_BUILD/wineprefix"
+    export WINEPREFIX="${1:-$VKT_BUILD}/wineprefix"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
     unset DISPLAY

@@ -3,13 +3,15 @@
 # the complete example run through the real DLLs: the events the SDK received,
 # then the diagnostic log, and draws the run as an HTML page. Another scenario
 # can be given as the argument. The demo runs the shipping build (no runtime
-# checks), in a folder of its own so that it does not rebuild the tests'
-# checked build.
+# checks) of the MSVC ABI, the one that goes beside the maker's SDK, in a
+# folder of its own so that it does not rebuild the tests' checked builds.
+# VKT_DEMO_ABI=gcc runs the GCC build instead.
 VKT_BUILD=${VKT_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-shipping}
+VKT_MSVC_TOOLCHAIN=${VKT_MSVC_TOOLCHAIN:-$VKT_BUILD/toolchain}
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 scenario=$(realpath "${1:-$VKT_ROOT/examples/full-setup.json}")
 vkt_install_missing
-vkt_configure_and_build -DVKT_BUILD_TESTS=OFF -DVKT_RUNTIME_CHECKS=OFF
+vkt_configure_and_build "${VKT_DEMO_ABI:-msvc}" "$VKT_BUILD" -DVKT_BUILD_TESTS=OFF -DVKT_RUNTIME_CHECKS=OFF
 vkt_prepare_wine
 trap vkt_stop_wine EXIT
 

@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under Wine.
+# Installs what is missing, then builds every test and runs it under Wine, in
+# each ABI of VKT_ABIS (both by default: GCC's in $VKT_BUILD, MSVC's in
+# $VKT_MSVC_BUILD). A failure in either fails the run. Arguments go to ctest.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 vkt_install_missing
-vkt_configure_and_build -DVKT_BUILD_TESTS=ON
-vkt_prepare_wine
 trap vkt_stop_wine EXIT
-ctest --test-dir "$VKT_BUILD" --output-on-failure -j"$(nproc)" "$@"
+failed=()
+for abi in $VKT_ABIS; do
+    folder=$(vkt_build_folder "$abi")
+    echo "== $abi ABI: building in $folder"
+    vkt_configure_and_build "$abi" "$folder" -DVKT_BUILD_TESTS=ON
+    vkt_prepare_wine "$folder"
+    echo "== $abi ABI: running the tests"
+    ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" "$@" || failed+=("$abi")
+    vkt_stop_wine
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Tests failed in the ${failed[*]} ABI build(s)" >&2
+    exit 1
+fi
+echo "All tests passed in: $VKT_ABIS"

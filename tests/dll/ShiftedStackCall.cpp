@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#if !defined(__GNUC__) || !defined(__i386__)
-#error "The shifted-stack call is written for 32-bit x86 with GCC syntax"
+#if !defined(__i386__) || !(defined(__GNUC__) || defined(__clang__))
+#error "The shifted-stack call is written for 32-bit x86 in GCC's assembler syntax (GCC or clang)"
 #endif
 
 extern "C" std::uint64_t vkt_call_on_shifted_stack(const void* function, const std::uint32_t* slots,

@@ -93,11 +93,17 @@ TEST(SdkDurability, EveryReturnedEventIsInTheFileAfterAKillAtARandomPoint) {
             ASSERT_TRUE(writer.started()) << "cannot start " << Utf8(WriterExe());
             const ULONGLONG deadline = GetTickCount64() + kWaitLimitMs;
             // The child's reports grow by at most 7 bytes each, so a size
-            // reached marks at least that many returns.
+            // reached marks at least that many returns. A child of its own
+            // session must also have written the id, or a kill after no
+            // report can land before there is a session to look at.
             while (true) {
                 WIN32_FILE_ATTRIBUTE_DATA data{};
                 GetFileAttributesExW(reportPath.c_str(), GetFileExInfoStandard, &data);
-                if (data.nFileSizeLow >= static_cast<DWORD>(killAfter) * 7) break;
+                WIN32_FILE_ATTRIBUTE_DATA id{};
+                const bool idWritten =
+                    !issued || (GetFileAttributesExW(idPath.c_str(), GetFileExInfoStandard, &id) &&
+                                id.nFileSizeLow == 36);
+                if (idWritten && data.nFileSizeLow >= static_cast<DWORD>(killAfter) * 7) break;
                 ASSERT_LT(GetTickCount64(), deadline) << "the child reported too little in time";
                 ASSERT_EQ(WaitForSingleObject(writer.process(), 1), static_cast<DWORD>(WAIT_TIMEOUT))
                     << "the child stopped before it was killed";

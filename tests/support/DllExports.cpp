@@ -1,9 +1,6 @@
 #include "DllExports.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <map>
+#include "DemangleName.h"
 
 namespace {
 
@@ -25,11 +22,8 @@ std::vector<ExportEntry> ReadExports(HMODULE module) {
     const auto* functions = reinterpret_cast<const DWORD*>(base + exports->AddressOfFunctions);
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
         const char* mangled = reinterpret_cast<const char*>(base + names[i]);
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-        std::string name = status == 0 && demangled ? demangled : mangled;
-        std::free(demangled);
-        entries.push_back({name, reinterpret_cast<FARPROC>(const_cast<BYTE*>(base + functions[ordinals[i]]))});
+        entries.push_back(
+            {DemangleName(mangled), reinterpret_cast<FARPROC>(const_cast<BYTE*>(base + functions[ordinals[i]]))});
     }
     return entries;
 }

@@ -75,6 +75,7 @@ public:
     void LineLeftOut(std::size_t line, const std::string& why) override {
         read_.problems.push_back("line " + std::to_string(line) + ": " + why);
     }
+    void LineGuessed(std::size_t, const std::string& what) override { ADD_FAILURE() << what; }
 
 private:
     Read& read_;

@@ -1,20 +1,50 @@
 #include "SummaryRunSource.h"
 
+#include "SetupLogReader.h"
 #include "SummaryEventLine.h"
 #include "SummaryLineReader.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+class LogToRun : public SetupLogSink {
+public:
+    explicit LogToRun(RunReceiver& run) : run_(run) {}
+    void Event(TimedEvent event) override { run_.Event(event); }
+    void Note(const LogLineNote& note) override {
+        if (note.leftOut) {
+            run_.LineLeftOut(note.line, note.what);
+        } else {
+            run_.LineGuessed(note.line, note.what);
+        }
+    }
+
+private:
+    RunReceiver& run_;
+};
 
 }  // namespace
 
-RunFileKind KindOfRunFile(std::string_view firstBytes) {
-    if (firstBytes.size() >= 4 && IsDigit(firstBytes[0]) && firstBytes[1] == '\0' &&
-        (firstBytes[2] == '/' || IsDigit(firstBytes[2])) && firstBytes[3] == '\0') {
-        return RunFileKind::DiagnosticLog;
-    }
-    return RunFileKind::EventFile;
+RunFileKind KindOfRunFile(std::istream& in) {
+    std::string head(64, '\0');
+    in.read(&head[0], static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    in.clear();
+    in.seekg(0);
+    return LooksLikeSetupLog(head) ? RunFileKind::DiagnosticLog : RunFileKind::EventFile;
+}
+
+RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run) {
+    LogToRun sink(run);
+    const SetupLogTotals totals = ReadSetupLog(in, sink);
+    RunFileRead read;
+    read.failed = in.bad();
+    read.lines = totals.lines;
+    read.holdsRun = totals.HoldsRun();
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    read.bytes = size > 0 ? static_cast<unsigned long long>(size) : 0;
+    return read;
 }
 
 RunFileRead ReadEventFileRun(std::istream& in, RunReceiver& run) {
@@ -43,5 +73,5 @@ RunFileRead ReadEventFileRun(std::istream& in, RunReceiver& run) {
                 break;
         }
     }
-    return {lines.BytesRead(), lines.Number(), lines.Failed()};
+    return {lines.BytesRead(), lines.Number(), lines.Failed(), events > 0};
 }

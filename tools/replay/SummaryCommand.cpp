@@ -126,9 +126,12 @@ public:
         if (keepEvents_ && events_ <= kEventsDrawn) events.push_back(event);
     }
     void LineLeftOut(std::size_t line, const std::string& why) override {
-        if (problems.size() < kLinesNamedPerRun)
-            problems.push_back("line " + std::to_string(line) + ": " + why);
+        if (problems.size() < kLinesNamedPerRun) problems.push_back(Where(line) + why);
         ++linesLeftOut;
+    }
+    void LineGuessed(std::size_t line, const std::string& what) override {
+        if (guesses.size() < kLinesNamedPerRun) guesses.push_back(Where(line) + what);
+        ++linesGuessed;
     }
 
     std::size_t EventCount() const { return events_; }
@@ -136,8 +139,15 @@ public:
     std::vector<TimedEvent> events;
     std::vector<std::string> problems;  // the first ones
     std::size_t linesLeftOut = 0;
+    std::vector<std::string> guesses;  // the first ones
+    std::size_t linesGuessed = 0;
 
 private:
+    // Line 0 stands for the file as a whole.
+    static std::string Where(std::size_t line) {
+        return line == 0 ? std::string() : "line " + std::to_string(line) + ": ";
+    }
+
     SummaryTally& tally_;
     bool keepEvents_;
     std::size_t events_ = 0;
@@ -203,22 +213,16 @@ private:
         ++counts_.files;
         ++source_.files;
         std::ifstream in(std::filesystem::path(full), std::ios::binary);
-        char first[4] = {};
-        if (in) in.read(first, sizeof first);
-        if (!in && !in.eof()) return Skip(shown, relative, "it cannot be read");
-        const std::string_view start(first, static_cast<std::size_t>(in.gcount()));
-        in.clear();
-        in.seekg(0);
-        if (KindOfRunFile(start) == RunFileKind::DiagnosticLog) {
-            return Skip(shown, relative, "a diagnostic log, which this version does not read");
-        }
+        if (!in) return Skip(shown, relative, "it cannot be read");
+        const bool isLog = KindOfRunFile(in) == RunFileKind::DiagnosticLog;
         RunBeingRead run(tally_, options_.runPages);
-        const RunFileRead read = ReadEventFileRun(in, run);
+        const RunFileRead read = isLog ? ReadSetupLogRun(in, run) : ReadEventFileRun(in, run);
         counts_.bytes += read.bytes;
-        if (run.EventCount() == 0) {
+        if (!read.holdsRun) {
+            if (read.lines == 0) return Skip(shown, relative, "empty");
             return Skip(shown, relative,
-                        read.lines == 0 ? "empty"
-                                        : "none of its " + std::to_string(read.lines) + " lines is an event");
+                        "none of its " + std::to_string(read.lines) +
+                            (isLog ? " lines is a line of the library" : " lines is an event"));
         }
         if (read.failed) run.LineLeftOut(read.lines + 1, "the file could not be read on");
         for (const std::string& problem : run.problems) Say(shown + ": " + problem + " (left out)");
@@ -226,6 +230,7 @@ private:
             Say(shown + ": and " + std::to_string(run.linesLeftOut - run.problems.size()) +
                 " more lines left out");
         }
+        for (const std::string& guess : run.guesses) Say(shown + ": " + guess);
         for (const std::string& problem : run.problems) {
             if (source_.linesLeftOut.size() < kSummaryProblemsNamed)
                 source_.linesLeftOut.push_back(relative + ": " + problem);
@@ -236,28 +241,38 @@ private:
         RunListRow row;
         row.number = tally_.Runs() + 1;
         row.file = relative;
-        row.kind = "event file";
+        row.kind = isLog ? "diagnostic log" : "event file";
         row.linesLeftOut = run.linesLeftOut;
         const std::size_t events = run.EventCount();
         row.facts = tally_.EndRun();
-        if (options_.runPages) row.pageHref = WriteRunPage(row.number, relative, events, run);
+        if (options_.runPages) row.pageHref = WriteRunPage(row.number, relative, isLog, events, run);
         runs_.Add(row);
     }
 
     // The page of one run through the page of --view; gives its address
     // relative to the summary, or nothing when it could not be written.
-    std::string WriteRunPage(std::size_t number, const std::string& relative, std::size_t events,
+    std::string WriteRunPage(std::size_t number, const std::string& relative, bool isLog, std::size_t events,
                              RunBeingRead& run) {
         std::error_code ignored;
         std::filesystem::create_directory(runsFolder_, ignored);
         const std::string name = "run-" + std::to_string(number) + ".html";
-        std::string description = relative;
+        std::string description = relative + (isLog ? " (diagnostic log)" : "");
         if (events > run.events.size()) {
             description += " (the first " + std::to_string(run.events.size()) + " of " +
                            std::to_string(events) + " events)";
         }
-        const std::string html =
-            RenderRunPage(BuildTimeline(std::move(run.events)), {description, run.problems});
+        PageSource source(description, std::move(run.problems));
+        source.problemCount = run.linesLeftOut;
+        source.guesses = std::move(run.guesses);
+        source.guessCount = run.linesGuessed;
+        if (isLog) {
+            source.sessionsKnown = false;
+            source.caveat =
+                "Drawn from the diagnostic log: times to the second, and only what the log holds (no "
+                "session, "
+                "no set-up phase, none of the values the library sends but does not log).";
+        }
+        const std::string html = RenderRunPage(BuildTimeline(std::move(run.events)), source);
         const std::filesystem::path path = runsFolder_ / name;
         if (!WriteText(path, html)) {
             Say("cannot write the page " + Utf8FromWide(path.wstring()));

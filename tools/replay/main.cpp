@@ -59,8 +59,8 @@ const char kUsage[] =
     "  --html FILE     also draw the run as one self-contained HTML page in FILE\n"
     "  --view FILE     draw the page of an SDK event file or a diagnostic log (any run's)\n"
     "                  instead of replaying; which one it is is read from its content\n"
-    "  --summary DIR   draw one page over every run found under DIR (event files), with each\n"
-    "                  run's own page beside it in the folder FILE-runs\n"
+    "  --summary DIR   draw one page over every run found under DIR (event files, diagnostic\n"
+    "                  logs), with each run's own page beside it in the folder FILE-runs\n"
     "  --list          list the functions a scenario can call and check them against VKTUtil.dll\n";
 
 struct Options {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "EventBody.h"
-#include "VktSDKTesting.h"
+#include "SdkTestingHooks.h"
 
 namespace {
 
@@ -62,10 +62,12 @@ std::string SessionLabel(const std::string& id) { return id.empty() ? "no sessio
 
 }  // namespace
 
-SdkRecord ReadSdkRecord() {
+std::optional<SdkRecord> ReadSdkRecord() {
+    const sdktest::Hooks* hooks = SdkTestingHooks();
+    if (hooks == nullptr) return std::nullopt;
     SdkRecord record;
     std::map<std::string, long long> nextSequence;
-    for (const sdktest::Call& call : sdktest::Journal()) {
+    for (const sdktest::Call& call : hooks->journal()) {
         if (call.function == "TrackEvent") {
             record.events.push_back(FromTrackEvent(call, nextSequence));
             const std::string& id = record.events.back().sessionId;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct SdkRecord {
     std::vector<std::string> sessionIds;  // of the tracked events, in order of first use
 };
 
-// Reads the SDK's journal of this process.
-SdkRecord ReadSdkRecord();
+// Reads the SDK's journal of this process; none when the SDK keeps none (it
+// has no testing hooks: the maker's SDK, or the stand-in's plain build).
+std::optional<SdkRecord> ReadSdkRecord();
 
 // One row per event, grouped by session as the calls went.
 void PrintEventTable(std::FILE* out, const std::vector<TrackedEvent>& events);

@@ -12,9 +12,9 @@
 #include "EventFile.h"
 #include "RunPage.h"
 #include "RunTimeline.h"
+#include "SdkTestingHooks.h"
 #include "SetupLogReader.h"
 #include "TextConversion.h"
-#include "VktSDKTesting.h"
 
 namespace {
 
@@ -55,13 +55,13 @@ std::wstring FullPath(const std::wstring& path) {
 
 bool WriteReplayPage(const SdkRecord& record, const std::string& description, const std::wstring& page,
                      std::string& why) {
-    namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
     // The journal has the order and the events; the event files add the time
     // of each, by session and sequence number.
+    const Kestrova::VKTDesktopSDK::Testing::Hooks* hooks = SdkTestingHooks();
     std::map<std::pair<std::string, long long>, std::string> times;
     for (const std::string& id : record.sessionIds) {
         std::string bytes;
-        if (!ReadWholeFile(sdktest::EventFilePath(id), bytes)) continue;
+        if (hooks == nullptr || !ReadWholeFile(hooks->eventFilePath(id), bytes)) continue;
         for (const TimedEvent& timed : ReadEventFile(bytes).events) {
             times[{id, timed.event.sequence}] = timed.time;
         }
@@ -76,6 +76,21 @@ bool WriteReplayPage(const SdkRecord& record, const std::string& description, co
 
 namespace {
 
+// What the page of a log says beside its events; takes the notes out of contents.
+PageSource LogPageSource(const std::string& description, SetupLogContents& contents) {
+    PageSource source(description, std::move(contents.problems));
+    source.problemCount = contents.problemCount;
+    source.guesses = std::move(contents.guesses);
+    source.guessCount = contents.guessCount;
+    source.sessionsKnown = false;
+    source.caveat =
+        "Drawn from the diagnostic log: times to the second, and only what the log holds. It names no "
+        "session and no set-up phase, and leaves out values the library sends but does not log (download "
+        "modes and codes, error messages, alert numbers, configured properties, whether an accordion "
+        "opened).";
+    return source;
+}
+
 // The first problems go to stderr as well; the page lists them all.
 constexpr std::size_t kProblemsSaid = 100;
 
@@ -89,13 +104,8 @@ bool StartsAsSetupLog(const std::wstring& path) {
 
 int ViewSetupLog(const std::wstring& logFile, const std::wstring& page) {
     const std::string shown = Utf8FromWide(logFile);
-    std::ifstream in(std::filesystem::path(logFile), std::ios::binary);
-    if (!in) {
-        Say(stderr, "vktreplay: cannot read the diagnostic log " + shown);
-        return 1;
-    }
-    SetupLogContents contents = ReadSetupLogFile(in);
-    if (in.bad()) {
+    SetupLogContents contents;
+    if (!ReadLogFile(logFile, contents)) {
         Say(stderr, "vktreplay: cannot read the diagnostic log " + shown);
         return 1;
     }
@@ -114,17 +124,8 @@ int ViewSetupLog(const std::wstring& logFile, const std::wstring& page) {
         return 1;
     }
     const std::size_t count = contents.events.size();
-    PageSource source(std::filesystem::path(logFile).filename().u8string() + " (diagnostic log)",
-                      std::move(contents.problems));
-    source.problemCount = contents.problemCount;
-    source.guesses = std::move(contents.guesses);
-    source.guessCount = contents.guessCount;
-    source.sessionsKnown = false;
-    source.caveat =
-        "Drawn from the diagnostic log: times to the second, and only what the log holds. It names no "
-        "session and no set-up phase, and leaves out values the library sends but does not log (download "
-        "modes and codes, error messages, alert numbers, configured properties, whether an accordion "
-        "opened).";
+    const PageSource source =
+        LogPageSource(std::filesystem::path(logFile).filename().u8string() + " (diagnostic log)", contents);
     std::string why;
     if (!WritePage(page, RenderRunPage(BuildTimeline(std::move(contents.events)), source), why)) {
         Say(stderr, "vktreplay: " + why);
@@ -137,6 +138,24 @@ int ViewSetupLog(const std::wstring& logFile, const std::wstring& page) {
 }
 
 }  // namespace
+
+bool ReadLogFile(const std::wstring& path, SetupLogContents& contents) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in) return false;
+    contents = ReadSetupLogFile(in);
+    return !in.bad();
+}
+
+bool WriteLogReplayPage(const std::wstring& log, const std::string& description, const std::wstring& page,
+                        std::string& why) {
+    SetupLogContents contents;
+    if (!ReadLogFile(log, contents)) {
+        why = "the SDK keeps no record and no diagnostic log was written, so no page was drawn";
+        return false;
+    }
+    const PageSource source = LogPageSource(description + " (from its diagnostic log)", contents);
+    return WritePage(page, RenderRunPage(BuildTimeline(std::move(contents.events)), source), why);
+}
 
 int ViewRunFile(const std::wstring& file, const std::wstring& page) {
     return StartsAsSetupLog(file) ? ViewSetupLog(file, page) : ViewEventFile(file, page);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EventReport.h"
+#include "SetupLogReader.h"
 
 // Exit code when the page cannot be written.
 constexpr int kPageNotWritten = 6;
@@ -17,6 +18,14 @@ std::wstring FullPath(const std::wstring& path);
 // the times its event files give them.
 bool WriteReplayPage(const SdkRecord& record, const std::string& description, const std::wstring& page,
                      std::string& why);
+
+// Draws the replayed run from its diagnostic log, for an SDK that keeps no
+// record of its own (no testing hooks).
+bool WriteLogReplayPage(const std::wstring& log, const std::string& description, const std::wstring& page,
+                        std::string& why);
+
+// Reads a whole diagnostic log; false when the file cannot be read.
+bool ReadLogFile(const std::wstring& path, SetupLogContents& contents);
 
 // Draws the events of one event file and says so on stdout; lines that are
 // not events are named on stderr and on the page. Gives the exit code: 0, 1

@@ -31,9 +31,9 @@
 #include "RunFolder.h"
 #include "RunPageCommand.h"
 #include "Scenario.h"
+#include "SdkTestingHooks.h"
 #include "SummaryCommand.h"
 #include "TextConversion.h"
-#include "VktSDKTesting.h"
 
 namespace {
 
@@ -207,10 +207,34 @@ void PrintResults(std::FILE* out, const std::vector<CallResult>& results) {
     Say(out, "");
 }
 
-void PrintReport(const Options& options, const RunFolder& run, const RunOutcome& outcome) {
-    namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
+// Without the SDK's record the events come from the run's diagnostic log.
+void PrintEventsFromLog(const Options& options, const RunFolder& run) {
     std::FILE* info = options.json ? stderr : stdout;
-    const SdkRecord record = ReadSdkRecord();
+    Say(info,
+        "The SDK's own record is not available: the VktSDKWrapper.dll in use has no testing hooks "
+        "(the maker's SDK has none). The events below are read from the diagnostic log.");
+    SetupLogContents contents;
+    if (!ReadLogFile(run.LogPath(), contents)) {
+        Say(info, "No event can be shown: the diagnostic log was not written (logging was off).");
+        Say(info, "");
+        return;
+    }
+    for (const std::string& problem : contents.problems) Say(stderr, "vktreplay: diagnostic log: " + problem);
+    std::vector<TrackedEvent> events;
+    for (TimedEvent& timed : contents.events) events.push_back(std::move(timed.event));
+    if (options.json) {
+        PrintEventJsonLines(stdout, events);
+    } else {
+        Say(info, "Events in the diagnostic log (" + std::to_string(events.size()) + "):");
+        if (!events.empty()) PrintEventTable(info, events);
+        Say(info, "");
+    }
+}
+
+void PrintReport(const Options& options, const RunFolder& run, const RunOutcome& outcome) {
+    std::FILE* info = options.json ? stderr : stdout;
+    const std::optional<SdkRecord> found = ReadSdkRecord();
+    const SdkRecord record = found.value_or(SdkRecord{});
 
     PrintResults(info, outcome.results);
     if (!record.sessionCalls.empty()) {
@@ -218,7 +242,9 @@ void PrintReport(const Options& options, const RunFolder& run, const RunOutcome&
         PrintSessionCalls(info, record.sessionCalls);
         Say(info, "");
     }
-    if (options.json) {
+    if (!found) {
+        PrintEventsFromLog(options, run);
+    } else if (options.json) {
         PrintEventJsonLines(stdout, record.events);
     } else {
         Say(info, "Events tracked (" + std::to_string(record.events.size()) + "):");
@@ -228,9 +254,10 @@ void PrintReport(const Options& options, const RunFolder& run, const RunOutcome&
     const std::wstring log = run.LogPath();
     Say(info,
         "Diagnostic log: " + Utf8FromWide(log) + (Exists(log) ? "" : " (not written: logging was off)"));
-    if (record.sessionIds.empty()) Say(info, "SDK event file: none (no event was tracked)");
+    if (!found) Say(info, "SDK event file: not known (the SDK keeps no record the tool can read)");
+    if (found && record.sessionIds.empty()) Say(info, "SDK event file: none (no event was tracked)");
     for (const std::string& id : record.sessionIds) {
-        Say(info, "SDK event file: " + Utf8FromWide(sdktest::EventFilePath(id)));
+        Say(info, "SDK event file: " + Utf8FromWide(SdkTestingHooks()->eventFilePath(id)));
     }
     Say(info, "Run folder: " + Utf8FromWide(run.Root()));
 }
@@ -266,9 +293,12 @@ int Replay(const Options& options) {
         return Fail(missing + "; no call was made", kStartError);
     }
 
-    // The report is made from the SDK's journal, which records only when asked.
-    Kestrova::VKTDesktopSDK::Testing::SetJournalRecording(true);
-    Kestrova::VKTDesktopSDK::Testing::ClearJournal();
+    // The report is made from the SDK's journal, which records only when
+    // asked; an SDK without one leaves the diagnostic log to tell the run.
+    if (const auto* hooks = SdkTestingHooks()) {
+        hooks->setJournalRecording(true);
+        hooks->clearJournal();
+    }
     const RunOutcome outcome = RunCalls(scenario->calls, addresses);
     std::FILE* info = options.json ? stderr : stdout;
     Say(info, "Replayed " + std::to_string(outcome.results.size()) + " of " +
@@ -277,7 +307,9 @@ int Replay(const Options& options) {
     PrintReport(options, run, outcome);
     if (!options.html.empty()) {
         std::string pageWhy;
-        if (!WriteReplayPage(ReadSdkRecord(), shownPath, options.html, pageWhy)) {
+        const std::optional<SdkRecord> record = ReadSdkRecord();
+        if (record ? !WriteReplayPage(*record, shownPath, options.html, pageWhy)
+                   : !WriteLogReplayPage(run.LogPath(), shownPath, options.html, pageWhy)) {
             Fail(pageWhy, kPageNotWritten);
             if (!outcome.failed) return kPageNotWritten;
         } else {

@@ -10,6 +10,13 @@ case "$1" in
                               echo "[  PASSED  ] 1 test."; exit 0 ;;
     exception-then-segv)      echo "0124:warn:seh:dispatch_exception EXCEPTION_ACCESS_VIOLATION exception (code=c0000005) raised" >&2
                               echo "[  PASSED  ] 1 test."; kill -SEGV $$ ;;
+    cxx-throw-then-passed)    echo "0124:warn:seh:dispatch_exception EXCEPTION_WINE_CXX_EXCEPTION exception (code=e06d7363) raised" >&2
+                              echo "[  PASSED  ] 1 test."; exit 0 ;;
+    cxx-throw-and-fault)      echo "0124:warn:seh:dispatch_exception EXCEPTION_WINE_CXX_EXCEPTION exception (code=e06d7363) raised" >&2
+                              echo "0124:warn:seh:dispatch_exception EXCEPTION_ACCESS_VIOLATION exception (code=c0000005) raised" >&2
+                              echo "[  PASSED  ] 1 test."; exit 0 ;;
+    cxx-throw-uncaught)       echo "0124:warn:seh:dispatch_exception EXCEPTION_WINE_CXX_EXCEPTION exception (code=e06d7363) raised" >&2
+                              echo "[ RUN      ] Case.Name"; exit 99 ;;
     debug-print-then-passed)  echo "0124:warn:seh:dispatch_exception \"text\"" >&2
                               echo "[  PASSED  ] 1 test."; exit 0 ;;
     passed)                   echo "[  PASSED  ] 1 test."; exit 0 ;;

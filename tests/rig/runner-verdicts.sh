@@ -21,6 +21,9 @@ passed-then-exit-5      5
 exception-then-passed   1
 exception-then-segv     139
 debug-print-then-passed 0
+cxx-throw-then-passed   0
+cxx-throw-and-fault     1
+cxx-throw-uncaught      99
 TABLE
 # The runner passes the program's output through unchanged (test discovery
 # reads it).

@@ -78,6 +78,28 @@ static __inline errno_t gmtime_s(struct tm* result, const time_t* time) { return
 #define MB_CUR_MAX ___mb_cur_max_func()
 #endif
 
+// Declared by the Windows SDK's <processthreadsapi.h>, exported by Wine's
+// kernel32, missing from Wine's headers.
+#ifdef __cplusplus
+extern "C"
+#endif
+    __declspec(dllimport) int __stdcall SetThreadStackGuarantee(unsigned long* size);
+
+// The UCRT's "secure template overload" of sprintf_s for arrays, which
+// C++ code calls without a size.
+#ifdef __cplusplus
+#include <stdarg.h>
+#include <stdio.h>
+template <size_t Size>
+inline int sprintf_s(char (&buffer)[Size], const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int written = vsprintf_s(buffer, Size, format, arguments);
+    va_end(arguments);
+    return written;
+}
+#endif
+
 // The UCRT's <math.h> gives C++ code functions where C has the classification
 // macros; libc++ relies on that and declares none of its own.
 #ifdef __cplusplus

@@ -70,8 +70,10 @@ std::optional<PieceReading> ReadPieces(const std::u16string& line, const std::ve
     reading.values.resize(pieceCount);
 
     if (fieldCount < pieceCount) {
-        // Only a null text shortens a line, and only for calls that log it so.
-        if (nullText != vocabulary::NullText::EndsLine) return std::nullopt;
+        // Only a null text shortens a line, and only for calls that log it
+        // so: the first piece missing is a text (numbers and words are never null).
+        if (nullText != vocabulary::NullText::EndsLine || pieces[fieldCount].form != PieceForm::Text)
+            return std::nullopt;
         for (std::size_t i = 0; i < fieldCount; ++i) {
             if (!Fits(line, fields[i], pieces[i])) return std::nullopt;
             reading.values[i] = Utf8Of(line, fields[i].begin, fields[i].end);

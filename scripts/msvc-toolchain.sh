@@ -16,9 +16,10 @@ mkdir -p "$toolchain"
 toolchain=$(cd "$toolchain" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-llvm_bin=/usr/lib/llvm-16/bin
-wine_libs=/usr/lib/i386-linux-gnu/wine/i386-windows
-wine_include=/usr/include/wine/wine
+# The tests of this script point these elsewhere.
+llvm_bin=${VKT_LLVM_BIN:-/usr/lib/llvm-16/bin}
+wine_libs=${VKT_WINE_LIBS:-/usr/lib/i386-linux-gnu/wine/i386-windows}
+wine_include=${VKT_WINE_INCLUDE:-/usr/include/wine/wine}
 
 fail() {
     echo "msvc-toolchain: $*" >&2
@@ -83,7 +84,7 @@ if [ ! -f "$libcxx/.built" ]; then
                  -o "Dir::State::Lists=$sources/lists" -o "Dir::Cache=$sources/cache"
                  -o APT::Sandbox::User=root)
     if ! ls "$sources/download"/llvm-toolchain-16_*.orig.tar.xz >/dev/null 2>&1; then
-        apt-get "${apt_private[@]}" update -q >"$sources/update.log" 2>&1 ||
+        apt-get "${apt_private[@]}" update -q --error-on=any >"$sources/update.log" 2>&1 ||
             fail "could not read the source lists from $mirror (see $sources/update.log)"
         (cd "$sources/download" && apt-get "${apt_private[@]}" source --download-only llvm-toolchain-16) \
             >"$sources/download.log" 2>&1 ||

@@ -5,19 +5,24 @@
 # keeps in its own folder, $VKT_BUILD/bench-shipping, so that the test build
 # in $VKT_BUILD keeps its checks. --checked measures the checked build (UB
 # trap, libstdc++ assertions): the test build itself, with the benchmark added.
+# It measures the GCC-ABI build; --msvc measures the MSVC-ABI build instead
+# (in $VKT_MSVC_BUILD/bench-shipping, or $VKT_MSVC_BUILD with --checked).
 # Every other argument goes to the benchmark (Catch2's options, e.g.
 # --benchmark-samples 20 or a test-case filter such as "[destroy]"). The table,
 # which names the build it measured, is printed at the end; the same figures
 # go to <build folder>/bench-results/bench-results.json.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 checks=OFF
+abi=gcc
 bench_args=()
 for arg in "$@"; do
     case "$arg" in
         --checked) checks=ON ;;
+        --msvc) abi=msvc ;;
         *) bench_args+=("$arg") ;;
     esac
 done
+VKT_BUILD=$(vkt_build_folder "$abi")
 if [ "$checks" = OFF ]; then
     VKT_BUILD="$VKT_BUILD/bench-shipping"
     extra=(-DVKT_BUILD_TESTS=OFF)
@@ -25,11 +30,17 @@ else
     extra=()
 fi
 vkt_install_missing
-cmake -S "$VKT_ROOT" -B "$VKT_BUILD" -DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-w64-mingw32.cmake" \
+toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-w64-mingw32.cmake")
+if [ "$abi" = msvc ]; then
+    bash "$VKT_ROOT/scripts/msvc-toolchain.sh" "$(vkt_msvc_toolchain)"
+    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-pc-windows-msvc.cmake"
+               -DVKT_MSVC_TOOLCHAIN="$(vkt_msvc_toolchain)")
+fi
+cmake -S "$VKT_ROOT" -B "$VKT_BUILD" "${toolchain[@]}" \
     -DCMAKE_BUILD_TYPE="${VKT_BUILD_TYPE:-RelWithDebInfo}" -DVKT_BUILD_BENCH=ON -DVKT_RUNTIME_CHECKS="$checks" \
     "${extra[@]}" >/dev/null
 cmake --build "$VKT_BUILD" --target vkt_bench -j"${VKT_JOBS:-$(nproc)}"
-vkt_prepare_wine
+vkt_prepare_wine "$VKT_BUILD"
 trap vkt_stop_wine EXIT
 results="$VKT_BUILD/bench-results"
 mkdir -p "$results"

@@ -17,7 +17,19 @@ using vocabulary::PieceRole;
 constexpr int kWaypointType = 9;
 constexpr std::size_t kTextShown = 60;
 
-std::string Quoted(const std::string& text) { return "\"" + Shortened(text, kTextShown) + "\""; }
+// A text from the log quoted in a note: notes are one line each, so control
+// characters (a line break a text held) show as U+FFFD.
+std::string Quoted(const std::string& text) {
+    std::string shown;
+    for (char c : Shortened(text, kTextShown)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            shown += "\xEF\xBF\xBD";
+        } else {
+            shown += c;
+        }
+    }
+    return "\"" + shown + "\"";
+}
 
 // The texts between the ";" that end every piece; the last ";" ends the line.
 std::vector<FieldSpan> SplitFields(const std::u16string& text, std::size_t begin) {

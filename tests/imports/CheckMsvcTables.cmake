@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.24)
 # Checks the tables of an MSVC-ABI DLL against lists written by hand:
-#   -DREADOBJ=llvm-readobj -DDLL=... [-DEXPORTS=list] [-DSDK_IMPORTS=list] -DMODULES="a.dll|b.dll"
+#   -DREADOBJ=llvm-readobj -DDLL=... [-DEXPORTS=list] [-DSDK_IMPORTS=list] [-DMODULES="a.dll|b.dll"]
+#   [-DREQUIRED_MODULES="a.dll|b.dll"]
 # EXPORTS: the DLL exports exactly the names of the list. SDK_IMPORTS: what it
 # takes from VktSDKWrapper.dll is in the list. MODULES: it imports from these
-# DLLs only (compared without case).
+# DLLs only; REQUIRED_MODULES: from each of these (compared without case).
 
 function(read_list file out)
     file(STRINGS ${file} names REGEX "^[^#]")
@@ -45,7 +46,7 @@ if(EXPORTS)
     message(STATUS "${dllName} exports ${count} names")
 endif()
 
-if(SDK_IMPORTS OR MODULES)
+if(SDK_IMPORTS OR MODULES OR REQUIRED_MODULES)
     readobj(--coff-imports lines)
     set(module "")
     set(modules "")
@@ -78,5 +79,14 @@ if(SDK_IMPORTS OR MODULES)
             endif()
         endforeach()
         message(STATUS "${dllName} imports from: ${modules}")
+    endif()
+    if(REQUIRED_MODULES)
+        string(TOLOWER "${REQUIRED_MODULES}" REQUIRED_MODULES)
+        string(REPLACE "|" ";" REQUIRED_MODULES "${REQUIRED_MODULES}")
+        foreach(name IN LISTS REQUIRED_MODULES)
+            if(NOT name IN_LIST modules)
+                message(SEND_ERROR "${dllName} does not import ${name} by name")
+            endif()
+        endforeach()
     endif()
 endif()

@@ -3,11 +3,17 @@
 # shared on purpose: each static copy has its own DWARF unwinder, and an
 # exception thrown in the SDK must unwind through VKTUtil.dll into the
 # installer. The posix libgcc imports winpthread, so that one ships too.
+# VKT_RUNTIME_DLLS names the compiler's DLLs that ship beside VKTUtil.dll. The
+# MSVC-ABI build ships none: ucrtbase, vcruntime140 and msvcp140 come with the
+# system.
+if(VKT_ABI STREQUAL "msvc")
+    set(VKT_RUNTIME_DLLS "")
+else()
+    set(VKT_RUNTIME_DLLS libgcc_s_dw2-1.dll libwinpthread-1.dll)
+endif()
+
 function(vkt_copy_runtime_dlls destination)
-    if(MSVC)
-        return()
-    endif()
-    foreach(dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+    foreach(dll ${VKT_RUNTIME_DLLS})
         execute_process(
             COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
             OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)

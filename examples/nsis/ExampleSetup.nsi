@@ -1,13 +1,15 @@
 ; A silent installer that reports a short set-up run through VKTUtil.dll, as a
 ; real installer does: it loads the library from its own folder with the
-; hardened search flags, then calls the exports through the System plugin.
+; hardened search flags, then calls the exports through the macros of
+; VKTUtil.nsh. VKTUTIL_ABI names the C++ ABI of the DLLs beside it:
 ;
-;   makensis -DOUTFILE=ExampleSetup.exe ExampleSetup.nsi
+;   makensis -DVKTUTIL_ABI=msvc -DOUTFILE=ExampleSetup.exe ExampleSetup.nsi
 ;
-; VKTUtil.dll, VktSDKWrapper.dll, KPXBridge.dll, libgcc_s_dw2-1.dll,
-; libwinpthread-1.dll and whitelist.xml sit beside the installer. It writes the
-; device id the library reported to device-id.txt beside itself, and exits 0
-; when every call went through.
+; VKTUtil.dll, VktSDKWrapper.dll, KPXBridge.dll (in a GCC build also
+; libgcc_s_dw2-1.dll and libwinpthread-1.dll) and whitelist.xml sit beside the
+; installer. It writes the device id the library reported to device-id.txt
+; beside itself, and exits 0 when every call went through, 2 when the library
+; did not load, 3 when a call returned false.
 
 Unicode true
 SilentInstall silent
@@ -18,77 +20,73 @@ Name "Example Setup"
 !endif
 OutFile "${OUTFILE}"
 
-; The exports are static members of class VKTUtil, cdecl (hence ?c), under
-; their GCC-mangled names. Texts are wide (w); bool and the enumerations are
-; passed as 32-bit integers (i).
-!define VKT "VKTUtil::_ZN7VKTUtil"
+!include "VKTUtil.nsh"
+
 !define CDN "https://cdn.example.com/studio/StudioSetup.cab"
 !define MIRROR "https://mirror.example.com/studio/StudioSetup.cab"
 
-; A bool comes back in the low byte of the 32-bit result.
-!macro ExpectTrue call
-  System::Call '${VKT}${call} i.r0 ?c'
-  IntOp $0 $0 & 0xFF
+; Quits with exit code 3 unless the call before returned true in $0.
+!macro QuitUnlessTrue
   IntCmp $0 1 +3
     SetErrorLevel 3
     Quit
 !macroend
 
 Section
-  ; NSIS limits the DLL search to System32. The library's own dependencies
-  ; sit beside it, so it is loaded by full path with LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
-  ; | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS; the System plugin then finds it by name.
-  System::Call 'kernel32::LoadLibraryExW(w "$EXEDIR\VKTUtil.dll", p 0, i 0x1100) p.r9 ?e'
-  Pop $8
+  !insertmacro VKTUtil_Load "$EXEDIR\VKTUtil.dll" $9 $8
   StrCmp $9 0 0 loaded
     SetErrorLevel 2
     Quit
   loaded:
 
-  !insertmacro ExpectTrue '10InitializeEPKwb(w "$EXEDIR\whitelist.xml", i 1)'
-  !insertmacro ExpectTrue '19AddAttributeToSetupEPKwS1_(w "a.setup.mode", w "silent")'
-  !insertmacro ExpectTrue '19AddAttributeToSetupEPKwi(w "a.setup.attempt", i 1)'
+  !insertmacro VKTUtil_Initialize "$EXEDIR\whitelist.xml" 1 $0
+  !insertmacro QuitUnlessTrue
+  !insertmacro VKTUtil_AddAttributeToSetup "a.setup.mode" "silent" $0
+  !insertmacro QuitUnlessTrue
+  !insertmacro VKTUtil_AddAttributeToSetupInt "a.setup.attempt" 1 $0
+  !insertmacro QuitUnlessTrue
 
-  System::Call '${VKT}12wpSetupPhaseENS_11eSetupPhaseEb(i 0, i 1) ?c'
-  System::Call '${VKT}10wpPageInitEPKw(w "Welcome") ?c'
-  System::Call '${VKT}15wpButtonClickedEPKwNS_10buttonTypeEb(w "Next", i 0, i 0) ?c'
-  System::Call '${VKT}13wpPageDestroyEPKw(w "Welcome") ?c'
-  System::Call '${VKT}12wpSetupPhaseENS_11eSetupPhaseEb(i 0, i 0) ?c'
+  !insertmacro VKTUtil_wpSetupPhase ${VKTUTIL_PHASE_INITIALIZATION} 1
+  !insertmacro VKTUtil_wpPageInit "Welcome"
+  !insertmacro VKTUtil_wpButtonClicked "Next" ${VKTUTIL_BUTTON_PUSH} 0
+  !insertmacro VKTUtil_wpPageDestroy "Welcome"
+  !insertmacro VKTUtil_wpSetupPhase ${VKTUTIL_PHASE_INITIALIZATION} 0
 
-  System::Call '${VKT}12wpSetupPhaseENS_11eSetupPhaseEb(i 1, i 1) ?c'
-  System::Call '${VKT}10wpPageInitEPKw(w "Options") ?c'
-  System::Call '${VKT}15wpButtonClickedEPKwNS_10buttonTypeEb(w "Desktop shortcut", i 1, i 1) ?c'
-  System::Call '${VKT}17wpComboBoxChangedEPKwS1_(w "Product language", w "Deutsch") ?c'
-  System::Call '${VKT}13wpPageDestroyEPKw(w "Options") ?c'
-  System::Call '${VKT}12wpSetupPhaseENS_11eSetupPhaseEb(i 1, i 0) ?c'
+  !insertmacro VKTUtil_wpSetupPhase ${VKTUTIL_PHASE_CONFIGURATION} 1
+  !insertmacro VKTUtil_wpPageInit "Options"
+  !insertmacro VKTUtil_wpButtonClicked "Desktop shortcut" ${VKTUTIL_BUTTON_CHECK} 1
+  !insertmacro VKTUtil_wpComboBoxChanged "Product language" "Deutsch"
+  !insertmacro VKTUtil_wpPageDestroy "Options"
+  !insertmacro VKTUtil_wpSetupPhase ${VKTUTIL_PHASE_CONFIGURATION} 0
 
-  System::Call '${VKT}12wpSetupPhaseENS_11eSetupPhaseEb(i 2, i 1) ?c'
-  System::Call '${VKT}13DownloadBeginEPKwb(w "${CDN}", i 1) ?c'
-  System::Call '${VKT}13DownloadPauseEPKwb(w "${CDN}", i 1) ?c'
-  System::Call '${VKT}14DownloadResumeEPKwb(w "${CDN}", i 1) ?c'
-  System::Call '${VKT}13DownloadErrorEPKwS1_mb(w "${CDN}", w "Connection reset", i 12030, i 1) ?c'
-  System::Call '${VKT}13DownloadRetryEPKwS1_bb(w "${CDN}", w "1", i 0, i 1) ?c'
-  System::Call '${VKT}16DownloadFallbackEPKw(w "${CDN}") ?c'
-  System::Call '${VKT}13DownloadBeginEPKwb(w "${MIRROR}", i 0) ?c'
-  System::Call '${VKT}11DownloadEndEPKwb(w "${MIRROR}", i 0) ?c'
+  !insertmacro VKTUtil_wpSetupPhase ${VKTUTIL_PHASE_INSTALLATION} 1
+  !insertmacro VKTUtil_DownloadBegin "${CDN}" 1
+  !insertmacro VKTUtil_DownloadPause "${CDN}" 1
+  !insertmacro VKTUtil_DownloadResume "${CDN}" 1
+  !insertmacro VKTUtil_DownloadError "${CDN}" "Connection reset" 12030 1
+  !insertmacro VKTUtil_DownloadRetry "${CDN}" "1" 0 1
+  !insertmacro VKTUtil_DownloadFallback "${CDN}"
+  !insertmacro VKTUtil_DownloadBegin "${MIRROR}" 0
+  !insertmacro VKTUtil_DownloadEnd "${MIRROR}" 0
 
-  System::Call '${VKT}12InstallBeginEPKw(w "Studio") ?c'
-  !insertmacro ExpectTrue '10AddFeatureEPKwS1_i(w "Studio", w "Core", i 1)'
-  !insertmacro ExpectTrue '7AddLangEPKwS1_iS1_S1_(w "Studio", w "de_DE", i 1, w "StudioLang", w "studio_de.kpx")'
-  System::Call '${VKT}10InstallEndEPKw(w "Studio") ?c'
+  !insertmacro VKTUtil_InstallBegin "Studio"
+  !insertmacro VKTUtil_AddFeature "Studio" "Core" 1 $0
+  !insertmacro QuitUnlessTrue
+  !insertmacro VKTUtil_AddLang "Studio" "de_DE" 1 "StudioLang" "studio_de.kpx" $0
+  !insertmacro QuitUnlessTrue
+  !insertmacro VKTUtil_InstallEnd "Studio"
 
-  System::Call '${VKT}12InstallBeginEPKw(w "Browser") ?c'
-  System::Call '${VKT}12InstallErrorEPKwS1_(w "Browser", w "Disk full") ?c'
-  !insertmacro ExpectTrue '29AddSolutionOverErrorAttributeEPKwS1_(w "a.solution", w "Free disk space")'
-  System::Call '${VKT}12wpSetupPhaseENS_11eSetupPhaseEb(i 2, i 0) ?c'
+  !insertmacro VKTUtil_InstallBegin "Browser"
+  !insertmacro VKTUtil_InstallError "Browser" "Disk full"
+  !insertmacro VKTUtil_AddSolutionOverErrorAttribute "a.solution" "Free disk space" $0
+  !insertmacro QuitUnlessTrue
+  !insertmacro VKTUtil_wpSetupPhase ${VKTUTIL_PHASE_INSTALLATION} 0
 
-  ; The text stays the library's; copy it before using it.
-  System::Call '${VKT}11GetDeviceIdEv() p.r1 ?c'
-  System::Call 'kernel32::lstrcpynW(w .r2, p r1, i ${NSIS_MAX_STRLEN})'
+  !insertmacro VKTUtil_GetDeviceId $2
   FileOpen $3 "$EXEDIR\device-id.txt" w
   FileWrite $3 $2
   FileClose $3
 
-  System::Call '${VKT}7DestroyEv() ?c'
+  !insertmacro VKTUtil_Destroy
   SetErrorLevel 0
 SectionEnd

@@ -1,16 +1,24 @@
 // The example NSIS installer run as a user runs it: copied with exactly the
 // files an installer ships into a folder of its own, started as a process,
-// calling VKTUtil.dll through the System plugin. Its children inherit the
-// scratch temporary and application-data folders of this process.
+// calling VKTUtil.dll through the macros of VKTUtil.nsh and the System plugin.
+// Its children inherit the scratch temporary and application-data folders of
+// this process. The build gives the ABI it was built in and the files an
+// installer of that ABI ships (VKT_ABI_NAME, VKT_SHIPPED_FILES).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "DemangleName.h"
+#include "DllExports.h"
 #include "LogReader.h"
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
@@ -19,9 +27,17 @@ namespace {
 
 using Attributes = std::map<std::string, std::string>;
 
-// What an installer carries beside itself to use the library.
-const wchar_t* const kShippedFiles[] = {L"VKTUtil.dll", L"VktSDKWrapper.dll", L"KPXBridge.dll",
-                                        L"libgcc_s_dw2-1.dll", L"libwinpthread-1.dll"};
+// What an installer carries beside itself to use the library, in this ABI.
+std::vector<std::wstring> ShippedFiles() {
+    std::vector<std::wstring> files;
+    std::wstring list = Wide(VKT_SHIPPED_FILES);
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(L',', start), list.size());
+        if (comma > start) files.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return files;
+}
 
 // Runs the installer in its own folder as the current directory; its exit code.
 unsigned long RunInstaller(const std::wstring& folder, const std::wstring& captureFolder) {
@@ -31,7 +47,9 @@ unsigned long RunInstaller(const std::wstring& folder, const std::wstring& captu
 struct SentEvent {
     std::string name;
     Attributes attributes;
-    bool operator==(const SentEvent& other) const { return name == other.name && attributes == other.attributes; }
+    bool operator==(const SentEvent& other) const {
+        return name == other.name && attributes == other.attributes;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const SentEvent& event) {
@@ -55,15 +73,17 @@ protected:
         folder = scratch.Root() + L"\\Example Setup";
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
         const std::wstring bin = BinaryFolder();
-        ASSERT_TRUE(CopyFileW((bin + L"examples\\ExampleSetup.exe").c_str(), (folder + L"\\ExampleSetup.exe").c_str(),
-                              FALSE));
-        for (const wchar_t* file : kShippedFiles) {
-            ASSERT_TRUE(CopyFileW((bin + file).c_str(), (folder + L"\\" + file).c_str(), FALSE)) << Utf8(file);
+        ASSERT_TRUE(CopyFileW((bin + L"examples\\ExampleSetup.exe").c_str(),
+                              (folder + L"\\ExampleSetup.exe").c_str(), FALSE));
+        for (const std::wstring& file : ShippedFiles()) {
+            ASSERT_TRUE(CopyFileW((bin + file).c_str(), (folder + L"\\" + file).c_str(), FALSE))
+                << Utf8(file);
         }
         scratch.WriteFile(folder + L"\\whitelist.xml", "<whitelist/>");
-        scratch.WriteFile(folder + L"\\kpxconfig.xml",
-                          "<kpxconfig><value1>ExampleSetup</value1><value2>1.0.2</value2><value3>Beta</value3>"
-                          "<value4>de-DE</value4><value5>build 17</value5></kpxconfig>");
+        scratch.WriteFile(
+            folder + L"\\kpxconfig.xml",
+            "<kpxconfig><value1>ExampleSetup</value1><value2>1.0.2</value2><value3>Beta</value3>"
+            "<value4>de-DE</value4><value5>build 17</value5></kpxconfig>");
         scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\device.id", "example-device");
     }
 
@@ -101,7 +121,8 @@ TEST_F(NsisInstallerTest, ReportsTheWholeRunThroughTheSystemPlugin) {
         {"wp.setup.initialization.end", {}},
         {"wp.setup.configuration.begin", {}},
         {"wp.page", {{"a.event.name", "e.page.init"}, {"a.page.name", "Options"}}},
-        {"wp.button", {{"a.button.caption", "Desktop shortcut"}, {"a.button.state", "1"}, {"a.button.type", "Check"}}},
+        {"wp.button",
+         {{"a.button.caption", "Desktop shortcut"}, {"a.button.state", "1"}, {"a.button.type", "Check"}}},
         {"wp.combobox", {{"a.combobox.name", "Product language"}, {"a.combobox.new.value", "Deutsch"}}},
         {"wp.page", {{"a.event.name", "e.page.destroy"}, {"a.page.name", "Options"}}},
         {"wp.setup.configuration.end", {}},
@@ -121,7 +142,9 @@ TEST_F(NsisInstallerTest, ReportsTheWholeRunThroughTheSystemPlugin) {
         {"wp.product", {{"a.event.name", "e.install.end"}, {"a.product.name", "Studio"}}},
         {"wp.product", {{"a.event.name", "e.install.begin"}, {"a.product.name", "Browser"}}},
         {"wp.product",
-         {{"a.event.name", "e.install.error"}, {"a.product.name", "Browser"}, {"a.install.errmsg", "Disk full"}}},
+         {{"a.event.name", "e.install.error"},
+          {"a.product.name", "Browser"},
+          {"a.install.errmsg", "Disk full"}}},
         {"wp.setup.installation.end", {}},
         // Sent by Destroy: the setup waypoint, one per product, the solution over error.
         {"wp.setup", {{"a.setup", "0"}, {"a.setup.mode", "silent"}, {"a.setup.attempt", "1"}}},
@@ -177,10 +200,98 @@ TEST_F(NsisInstallerTest, ReportsTheWholeRunThroughTheSystemPlugin) {
     EXPECT_EQ(LogLines(scratch.TempFolder()), expectedLog);
 }
 
-TEST_F(NsisInstallerTest, FailsCleanlyWhenAShippedFileIsMissing) {
-    // Without libgcc beside it the library cannot load; the installer sees a
-    // failed LoadLibraryExW instead of crashing.
-    ASSERT_TRUE(DeleteFileW((folder + L"\\libgcc_s_dw2-1.dll").c_str()));
+// Without any one of the shipped files the library cannot load (VKTUtil.dll
+// itself, the SDK and the bridge it imports, and in a GCC build GCC's runtime
+// DLLs); the installer sees a failed LoadLibraryExW instead of crashing.
+class NsisInstallerWithoutAFileTest : public NsisInstallerTest,
+                                      public ::testing::WithParamInterface<std::wstring> {};
+
+TEST_P(NsisInstallerWithoutAFileTest, FailsCleanlyToLoadTheLibrary) {
+    ASSERT_TRUE(DeleteFileW((folder + L"\\" + GetParam()).c_str()));
     EXPECT_EQ(RunInstaller(folder, scratch.Root()), 2u);
     EXPECT_FALSE(FileExists(sdktest::DataFolder() + L"\\sessions.jsonl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachShippedFile, NsisInstallerWithoutAFileTest, ::testing::ValuesIn(ShippedFiles()),
+                         [](const ::testing::TestParamInfo<std::wstring>& info) {
+                             std::string name = Utf8(info.param);
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
+
+namespace {
+
+struct NshExport {
+    std::string abi;   // "gcc" or "msvc"
+    std::string call;  // the macro's name after "VKTUtil_", e.g. "AddNRDataInt"
+    std::string name;  // the exported name
+};
+
+// The name tables of VKTUtil.nsh: its lines !define VKTUTIL_<abi>_<call> "<name>".
+std::vector<NshExport> ReadNshExports(const std::wstring& path) {
+    std::vector<NshExport> exports;
+    std::istringstream in(ReadFileBytes(path));
+    const std::string prefix = "!define VKTUTIL_";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        const size_t abiEnd = line.find('_', prefix.size());
+        const size_t callEnd = line.find(' ', prefix.size());
+        const size_t open = line.find('"'), close = line.rfind('"');
+        if (abiEnd == std::string::npos || callEnd == std::string::npos || abiEnd > callEnd || open == close)
+            continue;
+        exports.push_back({line.substr(prefix.size(), abiEnd - prefix.size()),
+                           line.substr(abiEnd + 1, callEnd - abiEnd - 1),
+                           line.substr(open + 1, close - open - 1)});
+    }
+    return exports;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+// Every export that a script can call with 32-bit slots has a macro whose name
+// resolves in the DLL of this build's ABI, in both ABIs' tables, and stands for
+// the function the macro is named after.
+TEST(VKTUtilNshTest, NamesEveryCallableExportInBothAbis) {
+    const ScratchEnvironment scratch;
+    const auto exports = ReadNshExports(BinaryFolder() + L"examples\\VKTUtil.nsh");
+    std::map<std::string, std::set<std::string>> callsOfAbi;
+    for (const auto& entry : exports) callsOfAbi[entry.abi].insert(entry.call);
+    ASSERT_EQ(callsOfAbi.size(), 2u) << "one table for gcc and one for msvc";
+    EXPECT_EQ(callsOfAbi["gcc"], callsOfAbi["msvc"]);
+
+    const HMODULE module = LoadLibraryW((BinaryFolder() + L"VKTUtil.dll").c_str());
+    ASSERT_NE(module, nullptr) << GetLastError();
+    std::multiset<std::string> named;
+    for (const auto& entry : exports) {
+        if (entry.abi != VKT_ABI_NAME) continue;
+        SCOPED_TRACE(entry.call + " = " + entry.name);
+        EXPECT_NE(GetProcAddress(module, entry.name.c_str()), nullptr);
+        const std::string signature = DemangleName(entry.name.c_str());
+        named.insert(signature);
+        // Overloads taking an int value are the ones whose macro ends in Int.
+        const bool intOverload = EndsWith(entry.call, "Int") &&
+                                 callsOfAbi[entry.abi].count(entry.call.substr(0, entry.call.size() - 3));
+        const std::string function = intOverload ? entry.call.substr(0, entry.call.size() - 3) : entry.call;
+        EXPECT_EQ(signature.rfind("VKTUtil::" + function + "(", 0), 0u) << signature;
+        if (intOverload) {
+            EXPECT_TRUE(EndsWith(signature, ", int)")) << signature;
+        }
+    }
+
+    // All exports but the two that need a C++ caller, each named once.
+    std::multiset<std::string> callable;
+    for (const auto& signature : ExportedSignatures(module)) {
+        if (signature.rfind("VKTUtil::GetSessionId(", 0) == 0 ||
+            signature.rfind("VKTUtil::SendComponentEvent(", 0) == 0)
+            continue;
+        callable.insert(signature);
+    }
+    EXPECT_EQ(named, callable);
+    FreeLibrary(module);
 }

@@ -28,6 +28,7 @@ Style StyleIndex(const TrackedEvent& event) {
         {"wp.button", kClick},
         {"wp.accordion.open", kClick},
         {"wp.accordion.close", kClick},
+        {"wp.accordion", kClick},  // from a diagnostic log, which does not say which
         {"wp.infolink", kLink},
         {"wp.documentationlink", kLink},
         {"wp.supportlink", kLink},

@@ -228,22 +228,24 @@ private:
 }  // namespace
 
 bool IsInterfaceEvent(const TrackedEvent& event) {
-    static const std::set<std::string> kInterfaceComponents = {"wp.page",
-                                                               "wp.button",
-                                                               "wp.combobox",
-                                                               "wp.editbox",
-                                                               "wp.infolink",
-                                                               "wp.documentationlink",
-                                                               "wp.supportlink",
-                                                               "wp.systemrequirelink",
-                                                               "wp.tab",
-                                                               "wp.accordion.open",
-                                                               "wp.accordion.close",
-                                                               "wp.leveled.alert.read",
-                                                               "wp.dependency.alert.read",
-                                                               "wp.install.reboot",
-                                                               "wp.warning",
-                                                               "wp.downloadsp"};
+    static const std::set<std::string> kInterfaceComponents = {
+        "wp.page",
+        "wp.button",
+        "wp.combobox",
+        "wp.editbox",
+        "wp.infolink",
+        "wp.documentationlink",
+        "wp.supportlink",
+        "wp.systemrequirelink",
+        "wp.tab",
+        "wp.accordion.open",
+        "wp.accordion.close",
+        "wp.accordion",  // from a diagnostic log, which does not say open or close
+        "wp.leveled.alert.read",
+        "wp.dependency.alert.read",
+        "wp.install.reboot",
+        "wp.warning",
+        "wp.downloadsp"};
     return kInterfaceComponents.count(event.component) > 0;
 }
 

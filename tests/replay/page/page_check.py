@@ -5,8 +5,10 @@ runs under the build's Wine prefix (through the build's wine-run), then
 headless Chromium loads the page it wrote, once to dump the DOM after layout
 and once to take a screenshot.
 
-    page_check.py full-setup    --build BUILD
-    page_check.py hostile-texts --build BUILD
+    page_check.py full-setup     --build BUILD
+    page_check.py hostile-texts  --build BUILD
+    page_check.py full-setup-log --build BUILD   (the same run drawn from its diagnostic log)
+    page_check.py hostile-log    --build BUILD
 
 Exits 0 when every check passed, 1 with the failures listed otherwise. A
 missing Chromium is a failure, never a skip.
@@ -495,16 +497,151 @@ def hostile_texts(build, scratch, failures):
         failures.append("the hostile page draws nothing")
 
 
+# --- the page drawn from the diagnostic log ---------------------------------
+
+def lane_title(lane):
+    label = next((c for c in lane.children if c.tag == "text" and "lane-label" in c.classes()), None)
+    return title_of(label) if label is not None else ""
+
+
+def log_picture(dom):
+    """What a page shows, in terms a diagnostic log can give: its pages with
+    their marks, its bars with their outcomes and marks, and the waypoint
+    tables with their attributes, all in document order. Accordion marks are
+    of "wp.accordion": the log does not say whether it opened."""
+    def kind(mark):
+        name = mark.attrs.get("data-kind")
+        return "wp.accordion" if name in ("wp.accordion.open", "wp.accordion.close") else name
+
+    lanes = []
+    for lane in dom.with_class("lane"):
+        bars = [(b.attrs.get("data-outcome"), b.attrs.get("data-begin") is not None,
+                 b.attrs.get("data-end") is not None)
+                for b in lane.children if "span" in b.classes() or "bar" in b.classes()]
+        marks = [kind(m) for m in lane.children if "mark" in m.classes()]
+        lanes.append((lane.attrs.get("data-lane-kind"), lane_title(lane), bars, marks))
+    tables = []
+    for table in [t for t in dom.elements if t.tag == "table" and "waypoint" in t.classes()]:
+        rows = {}
+        for row in [e for e in dom.elements if e.tag == "tr" and is_inside(e, table)]:
+            th, td = row.child("th"), row.child("td")
+            if th is not None and td is not None and not th.text.startswith("a.product.configured."):
+                rows[th.text] = td.text
+        tables.append((table.attrs.get("data-kind"), rows))
+    return lanes, tables
+
+
+def is_inside(element, ancestor):
+    while element is not None:
+        if element is ancestor:
+            return True
+        element = element.parent
+    return False
+
+
+def full_setup_log(build, scratch, failures):
+    run = scratch / "run"
+    events_page, log_page = scratch / "from-events.html", scratch / "from-log.html"
+    scenario = build / "bin" / "replay-data" / "examples" / "full-setup.json"
+    code, out, err = run_tool(build, ["--out", windows_path(run), "--html", windows_path(events_page),
+                                      windows_path(scenario)], scratch)
+    if code != 0:
+        raise CheckFailed("vktreplay exited with %d: %s" % (code, err))
+    log = run / "temp" / "Setup_VKT.log"
+    code, out, err = run_tool(build, ["--view", windows_path(log), "--html", windows_path(log_page)], scratch)
+    if code != 0:
+        raise CheckFailed("vktreplay --view of the log exited with %d: %s" % (code, err))
+    if "Read 49 events from" not in out or "diagnostic log" not in out:
+        failures.append("vktreplay did not read the log's 49 events: %s" % out)
+    check_markup(Dom(log_page.read_text(encoding="utf-8")), "file", failures)
+    from_events, from_log = Dom(dump_dom(events_page, scratch)), Dom(dump_dom(log_page, scratch))
+
+    # The same picture, less the phases, which the log does not hold.
+    if len(from_events.with_class("band")) != 3 or from_log.with_class("band"):
+        failures.append("bands: %d from the events, %d from the log (expected 3 and 0)" %
+                        (len(from_events.with_class("band")), len(from_log.with_class("band"))))
+    events_lanes, events_tables = log_picture(from_events)
+    log_lanes, log_tables = log_picture(from_log)
+    if log_lanes != events_lanes:
+        failures.append("lanes from the log %s differ from the event file's %s" % (log_lanes, events_lanes))
+    if log_tables != events_tables:
+        failures.append("waypoints from the log %s differ from the event file's %s" % (log_tables, events_tables))
+    pages = [title for kind, title, *_ in log_lanes if kind == "page"]
+    if pages != ["page " + p for p, *_ in EXPECTED_SPANS]:
+        failures.append("pages from the log %s, expected %s" % (pages, [p for p, *_ in EXPECTED_SPANS]))
+
+    # Every event once, at the log's one-second times.
+    drawn = [position(e, n) for e in from_log.with_class("span") + from_log.with_class("bar")
+             for n in ("data-begin", "data-end") if position(e, n)]
+    drawn += [position(m, "data-event") for m in from_log.with_class("mark")]
+    drawn += [position(t, "data-event") for t in from_log.elements if t.tag == "table"]
+    if sorted(drawn) != list(range(1, 50)):
+        failures.append("events drawn from the log %s are not each of 1..49 once" % sorted(drawn))
+    for mark in from_log.with_class("mark"):
+        if not re.search(r" at \d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ\n", title_of(mark)):
+            failures.append("mark %s does not show its second: %r" % (mark.attrs.get("data-event"),
+                                                                       title_of(mark)))
+            break
+    text = "\n".join(from_log.texts)
+    if "Drawn from the diagnostic log" not in text or "session" in " ".join(
+            e.text for e in from_log.elements if "summary" in e.classes()):
+        failures.append("the page does not say it is drawn from the log, or names a session")
+    timeline = next((e for e in from_log.elements if e.tag == "svg" and "timeline" in e.classes()), None)
+    if timeline is None:
+        raise CheckFailed("the page of the log has no time line")
+    window = (max(1600, int(float(timeline.attrs["width"])) + 100), WINDOW_HEIGHT)
+    check_screenshot(screenshot(log_page, scratch, window), window, failures)
+
+
+def hostile_log():
+    """A log of hostile texts, one of them ambiguous, a line that is not the
+    library's, and a last line cut mid-character."""
+    h = HOSTILE
+    lines = ["wpPageInit;%s;" % h[0], "wpButtonClicked;%s;Push;Checked;" % h[1],
+             "wpComboBoxChanged;%s;%s;" % (h[6], h[2]), "DownloadBegin;%s;" % h[5],
+             "DownloadError;%s;%s;" % (h[5], h[3]), "InstallBegin;%s;" % h[4],
+             "InstallError;%s;" % h[4], "wpPageDestroy;%s;" % h[0], "SETUP;a.%s;%s;" % (h[3], h[1]),
+             "Destroy;", "CommitSetupWaypoint;"]
+    text = "".join("12/22/2026; 10:0:%d; %s\r\n" % (i, line) for i, line in enumerate(lines))
+    text = text.replace("InstallBegin", "<script>alert(1)</script>;x;\r\n12/22/2026; 10:0:5; InstallBegin", 1)
+    return text.encode("utf-16-le") + "12/22/2026; 10:0:9; wpDownloadSP".encode("utf-16-le")[:-1]
+
+
+def hostile_log_texts(build, scratch, failures):
+    log = scratch / "Setup_VKT.log"
+    log.write_bytes(hostile_log())
+    page = scratch / "hostile-log.html"
+    code, out, err = run_tool(build, ["--view", windows_path(log), "--html", windows_path(page)], scratch)
+    if code != 0:
+        raise CheckFailed("vktreplay --view of the hostile log exited with %d: %s" % (code, err))
+    for where, dom in (("file", Dom(page.read_text(encoding="utf-8"))), ("browser", Dom(dump_dom(page, scratch)))):
+        check_markup(dom, where, failures)
+        text = "\n".join(dom.texts)
+        for hostile in HOSTILE:
+            if hostile not in text:
+                failures.append("%s: %r is not shown as text" % (where, hostile))
+        for named in ("line 6: unknown text", "line 13: cut short", "line 13: the file ends in the middle",
+                      "read with a guess: line 3: ambiguous wpComboBoxChanged"):
+            if named not in text:
+                failures.append("%s: %r is not named on the page" % (where, named))
+        if len(dom.with_class("mark")) + len(dom.with_class("span")) + len(dom.with_class("bar")) == 0:
+            failures.append("%s: the hostile log's page draws nothing" % where)
+
+
+CHECKS = {"full-setup": full_setup, "hostile-texts": hostile_texts, "full-setup-log": full_setup_log,
+          "hostile-log": hostile_log_texts}
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["full-setup", "hostile-texts"])
+    parser.add_argument("check", choices=sorted(CHECKS))
     parser.add_argument("--build", required=True, type=pathlib.Path)
     args = parser.parse_args()
     build = args.build.resolve()
     scratch = pathlib.Path(tempfile.mkdtemp(prefix="page-check-", dir=build))
     failures = []
     try:
-        (full_setup if args.check == "full-setup" else hostile_texts)(build, scratch, failures)
+        CHECKS[args.check](build, scratch, failures)
     except (CheckFailed, subprocess.TimeoutExpired) as problem:
         failures.append(str(problem))
     if failures:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the library and vktreplay.exe, and replays
 # the complete example run through the real DLLs: the events the SDK received,
-# then the diagnostic log, and draws the run as an HTML page. Another scenario
+# then the diagnostic log, and draws the run as an HTML page, once from the
+# SDK's event file and once from the diagnostic log alone. Another scenario
 # can be given as the argument. The demo runs the shipping build (no runtime
 # checks) of the MSVC ABI, the one that goes beside the maker's SDK, in a
 # folder of its own so that it does not rebuild the tests' checked builds.
@@ -33,3 +34,10 @@ fi
 
 echo
 echo "Page of the run: $page (open it in a browser)"
+if [ -f "$log" ]; then
+    # The same run drawn from its diagnostic log alone, as from a customer's.
+    log_page="$VKT_BUILD/demo-run-from-log.html"
+    "$VKT_BUILD/wine-run" "$VKT_BUILD/bin/vktreplay.exe" --view "$(winepath -w "$log")" \
+        --html "$(winepath -w "$log_page")" >/dev/null
+    echo "Page drawn from its diagnostic log: $log_page"
+fi

@@ -29,6 +29,49 @@ TEST(ReplayPage, ViewDrawsAnEventFileAndNamesTheLinesLeftOut) {
     EXPECT_NE(html.find("left out: line 2: not a JSON object"), std::string::npos);
 }
 
+// UTF-16LE, as the library writes its log.
+std::string Utf16Le(const std::string& ascii) {
+    std::string bytes;
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+TEST(ReplayPage, ViewTellsALogFromAnEventFileByContentNotName) {
+    ScratchEnvironment env;
+    // Each under the other's name.
+    const std::wstring log = env.WriteFile(
+        L"run.events.jsonl", Utf16Le("12/22/2026; 14:41:4; wpTabClicked;Products;\r\n12/22/2026; 14:41:5; "
+                                     "nonsense\r\n"));
+    const std::wstring events = env.WriteFile(L"Setup_VKT.log", kOneEvent);
+    const std::wstring page = env.Root() + L"\\page.html";
+
+    ProgramRun run = RunProgram(ReplayExe(), {L"--view", log, L"--html", page}, env.Root());
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(run.out, "Read 1 events from 1 lines of the diagnostic log " + Utf8(log) +
+                           "\nPage: " + Utf8(page) + "\n");
+    EXPECT_EQ(run.err,
+              "vktreplay: " + Utf8(log) + ": line 2: cut short: it does not end with \";\" (left out)\n");
+    std::string html = ReadFileBytes(page);
+    EXPECT_NE(html.find("data-kind=\"wp.tab\""), std::string::npos);
+    EXPECT_NE(html.find("left out: line 2: cut short"), std::string::npos);
+    EXPECT_NE(html.find("Drawn from the diagnostic log"), std::string::npos);
+
+    run = RunProgram(ReplayExe(), {L"--view", events, L"--html", page}, env.Root());
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(run.out, "Read 1 events from " + Utf8(events) + "\nPage: " + Utf8(page) + "\n");
+    html = ReadFileBytes(page);
+    EXPECT_EQ(html.find("Drawn from the diagnostic log"), std::string::npos);
+    EXPECT_NE(html.find("session s"), std::string::npos);
+
+    // A log without one line of the library holds no run: named, no page.
+    const std::wstring empty = env.WriteFile(L"Setup_VKT_2.log", Utf16Le("1/1/2026; 0:0:0; \r\nrubbish\r\n"));
+    const std::wstring noPage = env.Root() + L"\\none.html";
+    run = RunProgram(ReplayExe(), {L"--view", empty, L"--html", noPage}, env.Root());
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_NE(run.err.find(Utf8(empty) + " holds no run; no page was written"), std::string::npos) << run.err;
+    EXPECT_FALSE(FileExists(noPage));
+}
+
 TEST(ReplayPage, ReplayWritesThePageBesideTheTable) {
     ScratchEnvironment env;
     // A relative page path is the caller's, although the run moves the

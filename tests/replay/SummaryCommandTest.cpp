@@ -1,0 +1,137 @@
+// vktreplay --summary as a person runs it: a folder of event files, a
+// diagnostic log and files that hold no run, hostile ones among them; the
+// problems of its command line; and its own outputs inside the folder. What
+// the page shows is checked in a browser (page/summary_check.py).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Dice.h"
+#include "ReplayProcess.h"
+#include "ScratchEnvironment.h"
+
+namespace {
+
+std::string EventLine(int sequence, const std::string& component, const std::string& attributes) {
+    return R"({"event":{"facets":{"component":{"attributes":{)" + attributes + R"(},"name":")" + component +
+           R"(","type":"waypoint"}},"scope":35,"type":9},"sequence":)" + std::to_string(sequence) +
+           R"(,"session_id":"s","time":"2026-12-22T10:00:0)" + std::to_string(sequence) + R"(.000Z"})" + "\n";
+}
+
+std::string PageInit(int sequence, const std::string& page) {
+    return EventLine(sequence, "wp.page", R"("a.event.name":"e.page.init","a.page.name":")" + page + "\"");
+}
+
+// A diagnostic log as the library writes it: UTF-16LE, no byte-order mark.
+std::string LogOf(const std::vector<std::string>& texts) {
+    std::string bytes;
+    for (const std::string& text : texts) {
+        for (char c : "3/7/2024; 9:5:3; " + text + "\r\n") {
+            bytes += c;
+            bytes += '\0';
+        }
+    }
+    return bytes;
+}
+
+TEST(SummaryCommand, SummarisesEveryRunUnderTheFolderAndNamesWhatItLeavesOut) {
+    ScratchEnvironment env;
+    const std::wstring folder = env.Root() + L"\\runs";
+    env.WriteFile(L"runs\\a.events.jsonl", PageInit(1, "Welcome") + PageInit(2, "License"));
+    env.WriteFile(L"runs\\nightly\\b.events.jsonl",
+                  PageInit(1, "Welcome") + "{\"cut short\n" + PageInit(3, "Options"));
+    env.WriteFile(L"runs\\nightly\\Setup_VKT.log", LogOf({"Start: Initialize VKT;", "wpPageInit;Welcome;"}));
+    env.WriteFile(L"runs\\empty.jsonl", "");
+    env.WriteFile(L"runs\\notes.txt", "nothing\nof a run\n");
+    // Binary, with no line end in 3 MiB: passed over in blocks.
+    Dice dice(7);
+    std::string binary;
+    for (int i = 0; i < 3 * 1024 * 1024; ++i) binary += static_cast<char>(1 + dice.Below(200));
+    env.WriteFile(L"runs\\nightly\\core.dmp", binary);
+    const std::wstring page = env.Root() + L"\\out.html";
+
+    const ProgramRun run = RunProgram(ReplayExe(), {L"--summary", folder, L"--html", page}, env.Root());
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(run.out, "Read 3 runs from 6 files under " + Utf8(folder) +
+                           " (3 files with no run, 1 lines left out)\nPage: " + Utf8(page) +
+                           "\nPages of the runs: " + Utf8(env.Root()) + "\\out-runs\n");
+    const std::string prefix = "vktreplay: " + Utf8(folder) + "\\";
+    EXPECT_NE(run.err.find(prefix + "nightly\\b.events.jsonl: line 2: not a JSON object (left out)\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(prefix + "empty.jsonl holds no run (empty); skipped\n"), std::string::npos);
+    EXPECT_NE(run.err.find(prefix + "notes.txt holds no run (none of its 2 lines is an event); skipped\n"),
+              std::string::npos);
+    EXPECT_NE(run.err.find(prefix + "nightly\\core.dmp holds no run"), std::string::npos);
+
+    // In the order of the names, folder by folder; each run's page beside the summary.
+    const std::string html = ReadFileBytes(page);
+    const std::vector<std::string> files = {"a.events.jsonl", "nightly\\Setup_VKT.log",
+                                            "nightly\\b.events.jsonl"};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string link =
+            "<a href=\"out-runs/run-" + std::to_string(i + 1) + ".html\">" + files[i] + "</a>";
+        at = html.find(link, at);
+        EXPECT_NE(at, std::string::npos) << link;
+        const std::string runPage =
+            ReadFileBytes(env.Root() + L"\\out-runs\\run-" + std::to_wstring(i + 1) + L".html");
+        EXPECT_NE(runPage.find("data-page=\"Welcome\""), std::string::npos) << files[i];
+    }
+    EXPECT_NE(html.find("data-page=\"Welcome\" data-reached=\"3\""), std::string::npos);
+    EXPECT_NE(html.find("<li>nightly\\b.events.jsonl: line 2: not a JSON object</li>"), std::string::npos);
+}
+
+TEST(SummaryCommand, ItsOwnPagesInsideTheFolderAreNotReadAgain) {
+    ScratchEnvironment env;
+    const std::wstring folder = env.Root() + L"\\runs";
+    env.WriteFile(L"runs\\a.events.jsonl", PageInit(1, "Welcome"));
+    const std::wstring page = folder + L"\\summary.html";
+    for (int time = 0; time < 2; ++time) {
+        const ProgramRun run = RunProgram(ReplayExe(), {L"--summary", folder, L"--html", page}, env.Root());
+        EXPECT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.find("Read 1 runs from 1 files"), 0u) << run.out;
+    }
+    EXPECT_TRUE(FileExists(folder + L"\\summary-runs\\run-1.html"));
+    EXPECT_FALSE(FileExists(page + L".part"));
+}
+
+TEST(SummaryCommand, CommandLineAndFolderProblems) {
+    ScratchEnvironment env;
+    const std::wstring runs = env.Root() + L"\\runs";
+    env.WriteFile(L"runs\\a.events.jsonl", PageInit(1, "Welcome"));
+    const std::wstring noRun = env.Root() + L"\\no-run";
+    env.WriteFile(L"no-run\\notes.txt", "nothing\n");
+    const std::wstring page = env.Root() + L"\\p.html";
+    const struct {
+        std::vector<std::wstring> args;
+        unsigned long exitCode;
+        std::string message;
+    } cases[] = {
+        {{L"--summary"}, 2, "--summary needs a folder"},
+        {{L"--summary", runs}, 2, "--summary needs --html FILE"},
+        {{L"--summary", runs, L"--html", page, L"--view", L"x.jsonl"}, 2, "--summary takes only --html"},
+        {{L"--summary", runs, L"--html", page, L"s.json"}, 2, "--summary takes only --html"},
+        {{L"--summary", env.Root() + L"\\missing", L"--html", page},
+         1,
+         "cannot read the folder " + Utf8(env.Root()) + "\\missing"},
+        {{L"--summary", noRun, L"--html", page},
+         1,
+         "no run found under " + Utf8(noRun) + "; no page was written"},
+        {{L"--summary", runs, L"--html", env.Root() + L"\\no such folder\\p.html"},
+         6,
+         "cannot write the page " + Utf8(env.Root()) + "\\no such folder\\p.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ProgramRun run = RunProgram(ReplayExe(), c.args, env.Root());
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(FileExists(page));
+    EXPECT_FALSE(FileExists(page + L".part"));
+}
+
+}  // namespace

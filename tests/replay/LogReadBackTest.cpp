@@ -5,7 +5,6 @@
 // the reader's vocabulary, so a reader that drifts from the library fails.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -197,7 +196,8 @@ TEST_F(LogReadBack, TheLogGivesTheEventFilesPictureLessWhatItDoesNotHold) {
         const std::optional<long long> sent = UtcMilliseconds(expected[i].time);
         ASSERT_TRUE(logged && sent) << read[i].time << " " << expected[i].time;
         EXPECT_EQ(*logged % 1000, 0);
-        EXPECT_LE(std::abs(*logged - *sent / 1000 * 1000), 1000);
+        const long long gap = *logged - *sent / 1000 * 1000;
+        EXPECT_LE(gap < 0 ? -gap : gap, 1000);
     }
 }
 

@@ -171,29 +171,26 @@
   Pop $_VKTUtil_Proc
 !macroend
 
-; Without the export, a call does nothing and a result is 0 (false, or an empty
-; text): an installer goes on rather than crash on a library that lacks one.
+; Without the library or the export, the System plugin makes no call and
+; gives "error" as the result, which a bool result reads as 0 (false); the
+; installer goes on.
 
 ; Session lifecycle.
 
 !macro VKTUtil_Initialize _whitelistPath _enableLog _result
   !insertmacro _VKTUtil_Resolve Initialize
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_whitelistPath}" "${_enableLog}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_whitelistPath}" "${_enableLog}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_Destroy
   !insertmacro _VKTUtil_Resolve Destroy
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc() ?c'
+  System::Call '::$_VKTUtil_Proc() ?c'
 !macroend
 
 ; The device id, copied into _deviceId: the System plugin copies the text the
-; library returns, so it outlives the library.
+; library returns, so it outlives the library. Empty without the library.
 !macro VKTUtil_GetDeviceId _deviceId
   !insertmacro _VKTUtil_Resolve GetDeviceId
   StrCmp $_VKTUtil_Proc 0 0 +3
@@ -205,306 +202,242 @@
 
 !macro VKTUtil_OnCrash
   !insertmacro _VKTUtil_Resolve OnCrash
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc() ?c'
+  System::Call '::$_VKTUtil_Proc() ?c'
 !macroend
 
 ; Setup and solution-over-error waypoints, set-up phases.
 
 !macro VKTUtil_AddAttributeToSetup _name _value _result
   !insertmacro _VKTUtil_Resolve AddAttributeToSetup
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s) i.s ?c' "${_name}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, w s) i.s ?c' "${_name}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddAttributeToSetupInt _name _value _result
   !insertmacro _VKTUtil_Resolve AddAttributeToSetupInt
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_name}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_name}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddSolutionOverErrorAttribute _name _value _result
   !insertmacro _VKTUtil_Resolve AddSolutionOverErrorAttribute
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s) i.s ?c' "${_name}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, w s) i.s ?c' "${_name}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddSolutionOverErrorAttributeInt _name _value _result
   !insertmacro _VKTUtil_Resolve AddSolutionOverErrorAttributeInt
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_name}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_name}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_wpSetupPhase _phase _begin
   !insertmacro _VKTUtil_Resolve wpSetupPhase
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(i s, i s) ?c' "${_phase}" "${_begin}"
+  System::Call '::$_VKTUtil_Proc(i s, i s) ?c' "${_phase}" "${_begin}"
 !macroend
 
 ; Interface events.
 
 !macro VKTUtil_wpPageInit _pageName
   !insertmacro _VKTUtil_Resolve wpPageInit
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_pageName}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_pageName}"
 !macroend
 
 !macro VKTUtil_wpPageDestroy _pageName
   !insertmacro _VKTUtil_Resolve wpPageDestroy
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_pageName}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_pageName}"
 !macroend
 
 !macro VKTUtil_wpButtonClicked _caption _type _state
   !insertmacro _VKTUtil_Resolve wpButtonClicked
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, i s, i s) ?c' "${_caption}" "${_type}" "${_state}"
+  System::Call '::$_VKTUtil_Proc(w s, i s, i s) ?c' "${_caption}" "${_type}" "${_state}"
 !macroend
 
 !macro VKTUtil_wpComboBoxChanged _boxName _newValue
   !insertmacro _VKTUtil_Resolve wpComboBoxChanged
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_boxName}" "${_newValue}"
+  System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_boxName}" "${_newValue}"
 !macroend
 
 !macro VKTUtil_wpEditBoxChanged _boxName _value
   !insertmacro _VKTUtil_Resolve wpEditBoxChanged
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_boxName}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_boxName}" "${_value}"
 !macroend
 
 !macro VKTUtil_wpInfoLinkClicked _link
   !insertmacro _VKTUtil_Resolve wpInfoLinkClicked
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_link}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_link}"
 !macroend
 
 !macro VKTUtil_wpDocumentationLinkClicked
   !insertmacro _VKTUtil_Resolve wpDocumentationLinkClicked
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc() ?c'
+  System::Call '::$_VKTUtil_Proc() ?c'
 !macroend
 
 !macro VKTUtil_wpSupportLinkClicked
   !insertmacro _VKTUtil_Resolve wpSupportLinkClicked
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc() ?c'
+  System::Call '::$_VKTUtil_Proc() ?c'
 !macroend
 
 !macro VKTUtil_wpRequirementLinkClicked
   !insertmacro _VKTUtil_Resolve wpRequirementLinkClicked
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc() ?c'
+  System::Call '::$_VKTUtil_Proc() ?c'
 !macroend
 
 !macro VKTUtil_wpTabClicked _tabName
   !insertmacro _VKTUtil_Resolve wpTabClicked
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_tabName}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_tabName}"
 !macroend
 
 !macro VKTUtil_wpAccordionClicked _accordionName _open
   !insertmacro _VKTUtil_Resolve wpAccordionClicked
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_accordionName}" "${_open}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_accordionName}" "${_open}"
 !macroend
 
 !macro VKTUtil_wpLeveledAlertRead _productName _alertType
   !insertmacro _VKTUtil_Resolve wpLeveledAlertRead
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_productName}" "${_alertType}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_productName}" "${_alertType}"
 !macroend
 
 !macro VKTUtil_wpDependencyAlertRead _productName _message _decision
   !insertmacro _VKTUtil_Resolve wpDependencyAlertRead
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, i s) ?c' "${_productName}" "${_message}" "${_decision}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s) ?c' "${_productName}" "${_message}" "${_decision}"
 !macroend
 
 !macro VKTUtil_wpPromptForReboot
   !insertmacro _VKTUtil_Resolve wpPromptForReboot
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc() ?c'
+  System::Call '::$_VKTUtil_Proc() ?c'
 !macroend
 
 !macro VKTUtil_wpWarning _message
   !insertmacro _VKTUtil_Resolve wpWarning
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_message}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_message}"
 !macroend
 
 !macro VKTUtil_wpDownloadSP
   !insertmacro _VKTUtil_Resolve wpDownloadSP
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc() ?c'
+  System::Call '::$_VKTUtil_Proc() ?c'
 !macroend
 
 ; Download events.
 
 !macro VKTUtil_DownloadBegin _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadBegin
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
 !macroend
 
 !macro VKTUtil_DownloadPause _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadPause
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
 !macroend
 
 !macro VKTUtil_DownloadResume _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadResume
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
 !macroend
 
 !macro VKTUtil_DownloadEnd _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadEnd
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
 !macroend
 
 !macro VKTUtil_DownloadCancel _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadCancel
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
 !macroend
 
 !macro VKTUtil_DownloadError _url _message _code _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadError
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_message}" "${_code}" "${_viaCdn}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_message}" "${_code}" "${_viaCdn}"
 !macroend
 
 !macro VKTUtil_DownloadFailEvent _url _message _eventId _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadFailEvent
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_message}" "${_eventId}" "${_viaCdn}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_message}" "${_eventId}" "${_viaCdn}"
 !macroend
 
 !macro VKTUtil_DownloadFallback _url
   !insertmacro _VKTUtil_Resolve DownloadFallback
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_url}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_url}"
 !macroend
 
 !macro VKTUtil_DownloadRetry _url _retryTimes _succeeded _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadRetry
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_retryTimes}" "${_succeeded}" "${_viaCdn}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_retryTimes}" "${_succeeded}" "${_viaCdn}"
 !macroend
 
 ; Install events.
 
 !macro VKTUtil_InstallBegin _productName
   !insertmacro _VKTUtil_Resolve InstallBegin
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
 !macroend
 
 !macro VKTUtil_InstallEnd _productName
   !insertmacro _VKTUtil_Resolve InstallEnd
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
 !macroend
 
 !macro VKTUtil_InstallCancel _productName
   !insertmacro _VKTUtil_Resolve InstallCancel
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
+  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
 !macroend
 
 !macro VKTUtil_InstallError _productName _message
   !insertmacro _VKTUtil_Resolve InstallError
-  StrCmp $_VKTUtil_Proc 0 +2
-    System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_productName}" "${_message}"
+  System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_productName}" "${_message}"
 !macroend
 
 ; Product attributes, gathered per product and sent by Destroy.
 
 !macro VKTUtil_AddConfiguredProperty _product _name _value _result
   !insertmacro _VKTUtil_Resolve AddConfiguredProperty
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_name}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_name}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddConfiguredPropertyInt _product _name _value _result
   !insertmacro _VKTUtil_Resolve AddConfiguredPropertyInt
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_name}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_name}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddContent _product _contentName _contentPath _result
   !insertmacro _VKTUtil_Resolve AddContent
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_contentName}" "${_contentPath}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_contentName}" "${_contentPath}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddFeature _product _featureName _action _result
   !insertmacro _VKTUtil_Resolve AddFeature
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_featureName}" "${_action}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_featureName}" "${_action}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddLang _product _language _downloaded _packageName _packageKpx _result
   !insertmacro _VKTUtil_Resolve AddLang
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, i s, w s, w s) i.s ?c' "${_product}" "${_language}" "${_downloaded}" "${_packageName}" "${_packageKpx}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s, w s, w s) i.s ?c' "${_product}" "${_language}" "${_downloaded}" "${_packageName}" "${_packageKpx}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddNRData _product _key _value _result
   !insertmacro _VKTUtil_Resolve AddNRData
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_key}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_key}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddNRDataInt _product _key _value _result
   !insertmacro _VKTUtil_Resolve AddNRDataInt
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_key}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_key}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
@@ -512,10 +445,7 @@
 ; Sent at once as its own event; does not touch the product records.
 !macro VKTUtil_AddCustom _product _name _value _result
   !insertmacro _VKTUtil_Resolve AddCustom
-  StrCmp $_VKTUtil_Proc 0 0 +3
-    Push "0"
-    Goto +2
-    System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_name}" "${_value}"
+  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_name}" "${_value}"
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend

@@ -1,9 +1,10 @@
-// The example NSIS installer run as a user runs it: copied with exactly the
-// files an installer ships into a folder of its own, started as a process,
+// The example NSIS installers run as a user runs them: copied with exactly the
+// files an installer ships into a folder of their own, started as a process,
 // calling VKTUtil.dll through the macros of VKTUtil.nsh and the System plugin.
-// Its children inherit the scratch temporary and application-data folders of
+// Their children inherit the scratch temporary and application-data folders of
 // this process. The build gives the ABI it was built in and the files an
-// installer of that ABI ships (VKT_ABI_NAME, VKT_SHIPPED_FILES).
+// installer of that ABI ships (VKT_ABI_NAME, VKT_SHIPPED_FILES), so the same
+// tests run against each ABI's DLLs.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -39,9 +40,10 @@ std::vector<std::wstring> ShippedFiles() {
     return files;
 }
 
-// Runs the installer in its own folder as the current directory; its exit code.
-unsigned long RunInstaller(const std::wstring& folder, const std::wstring& captureFolder) {
-    return RunProgram(folder + L"\\ExampleSetup.exe", {}, captureFolder, folder).exitCode;
+// Runs an installer in its own folder as the current directory; its exit code.
+unsigned long RunInstaller(const std::wstring& folder, const std::wstring& captureFolder,
+                           const std::wstring& installer = L"ExampleSetup.exe") {
+    return RunProgram(folder + L"\\" + installer, {}, captureFolder, folder).exitCode;
 }
 
 struct SentEvent {
@@ -73,8 +75,11 @@ protected:
         folder = scratch.Root() + L"\\Example Setup";
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
         const std::wstring bin = BinaryFolder();
-        ASSERT_TRUE(CopyFileW((bin + L"examples\\ExampleSetup.exe").c_str(),
-                              (folder + L"\\ExampleSetup.exe").c_str(), FALSE));
+        for (const wchar_t* installer : {L"ExampleSetup.exe", L"EveryCall.exe"}) {
+            ASSERT_TRUE(CopyFileW((bin + L"examples\\" + installer).c_str(),
+                                  (folder + L"\\" + installer).c_str(), FALSE))
+                << Utf8(installer);
+        }
         for (const std::wstring& file : ShippedFiles()) {
             ASSERT_TRUE(CopyFileW((bin + file).c_str(), (folder + L"\\" + file).c_str(), FALSE))
                 << Utf8(file);
@@ -200,6 +205,159 @@ TEST_F(NsisInstallerTest, ReportsTheWholeRunThroughTheSystemPlugin) {
     EXPECT_EQ(LogLines(scratch.TempFolder()), expectedLog);
 }
 
+// Every macro of VKTUtil.nsh, each argument with a value of its own: each
+// reaches the library in its place, texts with quotes, parentheses and
+// non-ASCII letters as they are. Calls made before the library is loaded do
+// nothing (the installer checks that and exits 4 otherwise).
+TEST_F(NsisInstallerTest, EveryMacroPassesItsArgumentsInTheirPlaces) {
+    ASSERT_EQ(RunInstaller(folder, scratch.Root(), L"EveryCall.exe"), 0u)
+        << "2: the library did not load, 3: a call returned false, 4: a call before loading did something";
+
+    const auto sessions = ReadJsonLines(sdktest::DataFolder() + L"\\sessions.jsonl");
+    // OnCrash reports the crash to the SDK, then ends the session.
+    ASSERT_EQ(sessions.size(), 3u);
+    EXPECT_EQ(sessions[0].at("record"), "start");
+    EXPECT_EQ(sessions[1].at("record"), "crash");
+    EXPECT_EQ(sessions[2].at("record"), "end");
+    EXPECT_EQ(sessions[1].at("session_id"), sessions[0].at("session_id"));
+    const std::string url = "https://cdn.example.com/reader/ReaderSetup.cab";
+    const auto download = [&url](const std::string& event, const std::string& mode, Attributes more = {}) {
+        more.insert({{"a.event.name", event}, {"a.download.url", url}, {"a.download.download.mode", mode}});
+        return SentEvent{"wp.download", more};
+    };
+    const std::vector<SentEvent> expected = {
+        {"wp.setup.configuration.begin", {}},
+        {"wp.page", {{"a.event.name", "e.page.init"}, {"a.page.name", "Options"}}},
+        {"wp.button", {{"a.button.caption", "Custom"}, {"a.button.state", "1"}, {"a.button.type", "Radio"}}},
+        {"wp.combobox",
+         {{"a.combobox.name", "Language"},
+          {"a.combobox.new.value",
+           "Fran\xC3\xA7"
+           "ais"}}},
+        {"wp.editbox",
+         {{"a.editbox.name", "Install folder"}, {"a.editbox.value", "C:\\Program Files (x86)\\Reader"}}},
+        {"wp.infolink", {{"a.infolink.link", "https://example.com/info"}}},
+        {"wp.documentationlink", {}},
+        {"wp.supportlink", {}},
+        {"wp.systemrequirelink", {}},
+        {"wp.tab", {{"a.tab.name", "Advanced"}}},
+        {"wp.accordion.open", {{"a.accordion.name", "Details"}}},
+        {"wp.leveled.alert.read", {{"a.leveled.alert.prodname", "Reader"}, {"a.leveled.alert.type", "2"}}},
+        {"wp.dependency.alert.read",
+         {{"a.dependency.alert.prodname", "Reader"},
+          {"a.dependency.alert.message", "Needs the runtime"},
+          {"a.dependency.alert.decision", "1"}}},
+        {"wp.install.reboot", {}},
+        {"wp.warning", {{"a.warning.message", "Disk \"D:\" is (nearly) full, sure?"}}},
+        {"wp.downloadsp", {}},
+        {"wp.page", {{"a.event.name", "e.page.destroy"}, {"a.page.name", "Options"}}},
+        {"wp.setup.configuration.end", {}},
+        download("e.download.begin", "Akamai"),
+        download("e.download.pause", "Akamai"),
+        download("e.download.resume", "Akamai"),
+        download("e.download.error", "Akamai",
+                 {{"a.download.errcode", "12030"}, {"a.download.errmsg", "Connection reset"}}),
+        download("e.download.retry", "Akamai",
+                 {{"a.download.retry.succeeded", "succeed"}, {"a.download.retry.times", "2"}}),
+        {"wp.download",
+         {{"a.event.name", "e.download.fallback"}, {"a.download.url", url}, {"a.download.fallback", "1"}}},
+        download("e.download.error", "Http",
+                 {{"a.download.eventid", "12002"}, {"a.download.errmsg", "Timed out"}}),
+        download("e.download.cancel", "Http"),
+        download("e.download.end", "Http"),
+        {"wp.product", {{"a.event.name", "e.install.begin"}, {"a.product.name", "Reader"}}},
+        {"wp.custom",
+         {{"a.product.name", "Reader"},
+          {"a.product.custom.property.name", "theme"},
+          {"a.product.custom.property.value", "dark"}}},
+        {"wp.product", {{"a.event.name", "e.install.end"}, {"a.product.name", "Reader"}}},
+        {"wp.product", {{"a.event.name", "e.install.begin"}, {"a.product.name", "Viewer"}}},
+        {"wp.product",
+         {{"a.event.name", "e.install.error"},
+          {"a.product.name", "Viewer"},
+          {"a.install.errmsg", "Access denied"}}},
+        {"wp.product", {{"a.event.name", "e.install.cancel"}, {"a.product.name", "Viewer"}}},
+        // Sent when OnCrash ends the session.
+        {"wp.setup", {{"a.setup", "0"}, {"a.setup.channel", "beta"}, {"a.setup.retries", "7"}}},
+        {"wp.product",
+         {{"a.product.name", "reader"},
+          {"a.product.configured.name", "edition"},
+          {"a.product.configured.value", "Pro"},
+          {"a.product.contentname", "Samples"},
+          {"a.product.contentpath", "C:\\Samples"},
+          {"a.product.featurename", "Spelling"},
+          {"a.product.featureaction", "2"},
+          {"a.product.language", "fr_FR"},
+          {"a.product.islanguagedownloaded", "0"},
+          {"a.product.package.name", "ReaderLang"},
+          {"a.product.package.kpx", "reader_fr.kpx"},
+          {"channel", "store"},
+          {"build", "1234"}}},
+        {"wp.product",
+         {{"a.product.name", "viewer"},
+          {"a.product.configured.name", "seats"},
+          {"a.product.configured.value", "5"}}},
+        {"wp.solution.over.error", {{"a.solution", "Reboot"}, {"a.solution.code", "42"}}},
+    };
+    EXPECT_EQ(EventsOfSession(sdktest::EventFilePath(sessions[0].at("session_id"))), expected);
+    EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), "example-device");
+
+    // The log shows the calls that send nothing at once, in their order.
+    const std::wstring urlW = Wide(url);
+    const std::vector<std::wstring> expectedLog = {
+        LogLine({L"Start: Initialize VKT"}),
+        LogLine({L"SETUP", L"a.setup", L"0"}),
+        LogLine({L"WayPoint created"}),
+        LogLine({L"End: VKT Initialization Succeeded"}),
+        LogLine({L"SETUP", L"a.setup.channel", L"beta"}),
+        LogLine({L"SETUP", L"a.setup.retries", L"7"}),
+        LogLine({L"wp.solution.over.error", L"a.solution", L"Reboot"}),
+        LogLine({L"wp.solution.over.error", L"a.solution.code", L"42"}),
+        LogLine({L"wpPageInit", L"Options"}),
+        LogLine({L"wpButtonClicked", L"Custom", L"Radio", L"Checked"}),
+        LogLine({L"wpComboBoxChanged", L"Language", L"Fran\u00E7ais"}),
+        LogLine({L"wpEditBoxChanged", L"Install folder", L"C:\\Program Files (x86)\\Reader"}),
+        LogLine({L"wpInfoLinkClicked", L"https://example.com/info"}),
+        LogLine({L"wpDocumentationLinkClicked"}),
+        LogLine({L"wpSupportLinkClicked"}),
+        LogLine({L"wpRequirementLinkClicked"}),
+        LogLine({L"wpTabClicked", L"Advanced"}),
+        LogLine({L"wpAccordionClicked", L"Details"}),
+        LogLine({L"wpLeveledAlertRead", L"Reader"}),
+        LogLine({L"wpDependencyAlertRead", L"Reader"}),
+        LogLine({L"wpPromptForReboot"}),
+        LogLine({L"wpWarning", L"Disk \"D:\" is (nearly) full, sure?"}),
+        LogLine({L"wpDownloadSP"}),
+        LogLine({L"wpPageDestroy", L"Options"}),
+        LogLine({L"DownloadBegin", urlW}),
+        LogLine({L"DownloadPause", urlW}),
+        LogLine({L"DownloadResume", urlW}),
+        LogLine({L"DownloadError", urlW, L"Connection reset"}),
+        LogLine({L"DownloadRetry", urlW, L"2", L"Akamai", L"succeed"}),
+        LogLine({L"DownloadFallback", urlW}),
+        LogLine({L"DownloadError", urlW, L"Timed out"}),
+        LogLine({L"DownloadCancel", urlW}),
+        LogLine({L"DownloadEnd", urlW}),
+        LogLine({L"InstallBegin", L"Reader"}),
+        LogLine({L"AddContent", L"Reader", L"Samples", L"C:\\Samples"}),
+        LogLine({L"AddFeature", L"Reader", L"Spelling", L"2"}),
+        LogLine({L"AddLang", L"Reader", L"fr_FR", L"0", L"ReaderLang", L"reader_fr.kpx"}),
+        LogLine({L"PRODUCTNRDATA", L"Reader", L"channel", L"store"}),
+        LogLine({L"PRODUCTNRDATA", L"Reader", L"build", L"1234"}),
+        LogLine({L"AddCustom", L"Reader", L"theme", L"dark"}),
+        LogLine({L"InstallEnd", L"Reader"}),
+        LogLine({L"InstallBegin", L"Viewer"}),
+        LogLine({L"InstallError", L"Viewer"}),
+        LogLine({L"InstallCancel", L"Viewer"}),
+        LogLine({L"OnCrash"}),
+        LogLine({L"Destroy"}),
+        LogLine({L"CommitSetupWaypoint"}),
+        LogLine({L"CommitProducts()"}),
+        LogLine({L"CommitSolutionOverErrorWaypoint"}),
+    };
+    EXPECT_EQ(LogLines(scratch.TempFolder()), expectedLog);
+}
+
 // Without any one of the shipped files the library cannot load (VKTUtil.dll
 // itself, the SDK and the bridge it imports, and in a GCC build GCC's runtime
 // DLLs); the installer sees a failed LoadLibraryExW instead of crashing.
@@ -217,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(EachShippedFile, NsisInstallerWithoutAFileTest, ::testi
                              std::string name = Utf8(info.param);
                              std::replace_if(
                                  name.begin(), name.end(),
-                                 [](char c) { return !isalnum(static_cast<unsigned char>(c)); }, '_');
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
 

@@ -1,9 +1,5 @@
 #include "LogStamp.h"
 
-#include <cstdio>
-
-#include "EventTime.h"
-
 namespace {
 
 // Up to maxDigits decimal digits at `at`; false when there is none.
@@ -38,12 +34,26 @@ std::optional<LogStamp> ReadLogStamp(const std::u16string& line) {
     }
     LogStamp stamp;
     stamp.length = at;
-    if (year <= 9999) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%04ld-%02ld-%02ldT%02ld:%02ld:%02ldZ", year, month, day, hour,
-                      minute, second);
-        // The event-time reader checks the calendar (days in a month, leap years).
-        if (UtcMilliseconds(text)) stamp.utc = text;
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const bool inRange = year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+                         day <= (month == 2 && !leap ? 28 : kDays[month - 1]) && hour <= 23 && minute <= 59 &&
+                         second <= 59;
+    if (inRange) {
+        // By hand: a stamp starts every line, and formatting it is most of
+        // the cost of a short one.
+        char text[] = "0000-00-00T00:00:00Z";
+        const auto put = [&text](std::size_t at, std::size_t digits, long value) {
+            for (std::size_t i = digits; i-- > 0; value /= 10)
+                text[at + i] = static_cast<char>('0' + value % 10);
+        };
+        put(0, 4, year);
+        put(5, 2, month);
+        put(8, 2, day);
+        put(11, 2, hour);
+        put(14, 2, minute);
+        put(17, 2, second);
+        stamp.utc = text;
     }
     return stamp;
 }

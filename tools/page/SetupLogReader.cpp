@@ -24,9 +24,9 @@ public:
 
     void Line(std::size_t number, std::u16string text, bool overlong) {
         totals_.lines = number;
-        if (ReadLogStamp(text)) {
+        if (std::optional<LogStamp> stamp = ReadLogStamp(text)) {
             Flush();
-            pending_ = LogRecord{number, std::move(text), overlong};
+            pending_ = LogRecord{number, std::move(text), overlong, std::move(stamp)};
             return;
         }
         if (pending_ && (pending_->overlong || pending_->text.empty() || pending_->text.back() != u';')) {

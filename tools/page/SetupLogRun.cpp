@@ -63,14 +63,15 @@ std::string ComponentOf(const LoggedCall& call) {
 
 // The attributes the pieces from `first` on stand for; a piece the line does
 // not hold leaves its attribute out.
+template <typename TextOf>
 void AddPieceAttributes(const PieceReading& reading, const vocabulary::ConstList<LoggedPiece>& pieces,
-                        std::size_t first, std::map<std::string, std::string>& attributes) {
+                        std::size_t first, std::map<std::string, std::string>& attributes, TextOf&& textOf) {
     std::optional<std::string> name;
     for (std::size_t i = first; i < pieces.size(); ++i) {
         const std::optional<std::string>& value = reading.values[i];
         switch (pieces[i].role) {
             case PieceRole::Value:
-                if (value) attributes[Utf8FromUtf16(pieces[i].key)] = PieceValue(pieces[i], *value);
+                if (value) attributes[textOf(pieces[i].key)] = PieceValue(pieces[i], *value);
                 break;
             case PieceRole::AttributeName:
                 name = value;
@@ -108,7 +109,7 @@ bool SetupLogRun::Read(const LogRecord& record) {
         Note(line, true, "longer than the reader takes; left out");
         return false;
     }
-    const std::optional<LogStamp> stamp = ReadLogStamp(record.text);
+    const std::optional<LogStamp>& stamp = record.stamp;
     if (!stamp) {
         Note(line, true, "no time stamp");
         return false;
@@ -153,18 +154,21 @@ bool SetupLogRun::ReadCall(const LogRecord& record, const LoggedCall& call, cons
             entry = products_.emplace(key, Attributes{}).first;
             entry->second[Utf8FromUtf16(vocabulary::kProductNameKey)] = Utf8FromUtf16(key);
         }
-        AddPieceAttributes(*reading, call.pieces, 1, entry->second);
+        AddPieceAttributes(*reading, call.pieces, 1, entry->second,
+                           [this](const wchar_t* key) -> const std::string& { return Text(key); });
         return true;
     }
     Attributes attributes;
     if (call.eventName != nullptr) {
-        attributes[Utf8FromUtf16(vocabulary::kEventNameKey)] = Utf8FromUtf16(call.eventName);
+        attributes[Text(vocabulary::kEventNameKey)] = Text(call.eventName);
     }
     for (const vocabulary::FixedAttribute& fixed : call.fixedAttributes) {
-        attributes[Utf8FromUtf16(fixed.key)] = Utf8FromUtf16(fixed.value);
+        attributes[Text(fixed.key)] = Text(fixed.value);
     }
-    AddPieceAttributes(*reading, call.pieces, 0, attributes);
-    Send(ComponentOf(call), call.scope, std::move(attributes), time);
+    AddPieceAttributes(*reading, call.pieces, 0, attributes,
+                       [this](const wchar_t* key) -> const std::string& { return Text(key); });
+    Send(call.componentName ? Text(call.componentName) : ComponentOf(call), call.scope, std::move(attributes),
+         time);
     return true;
 }
 
@@ -189,10 +193,12 @@ bool SetupLogRun::ReadSessionLine(const LogRecord& record, const SessionLogLine&
             DropGathered();
             break;
         case SessionLine::SetupAttribute:
-            AddPieceAttributes(*reading, line.pieces, 0, setup_);
+            AddPieceAttributes(*reading, line.pieces, 0, setup_,
+                               [this](const wchar_t* key) -> const std::string& { return Text(key); });
             break;
         case SessionLine::SolutionAttribute:
-            AddPieceAttributes(*reading, line.pieces, 0, solution_);
+            AddPieceAttributes(*reading, line.pieces, 0, solution_,
+                               [this](const wchar_t* key) -> const std::string& { return Text(key); });
             break;
         case SessionLine::CommitSetup:
             Send(Utf8FromUtf16(kSetupComponent), kCommitScope, setup_, time);
@@ -219,7 +225,7 @@ void SetupLogRun::Send(const std::string& component, int scope, Attributes attri
     timed.event.scope = scope;
     timed.event.hasComponent = true;
     timed.event.component = component;
-    const auto name = attributes.find(Utf8FromUtf16(vocabulary::kEventNameKey));
+    const auto name = attributes.find(Text(vocabulary::kEventNameKey));
     if (name != attributes.end()) timed.event.eventName = name->second;
     timed.event.attributes = std::move(attributes);
     timed.time = time;
@@ -228,6 +234,12 @@ void SetupLogRun::Send(const std::string& component, int scope, Attributes attri
 
 void SetupLogRun::Note(std::size_t line, bool leftOut, const std::string& what) {
     sink_.Note({line, leftOut, what});
+}
+
+const std::string& SetupLogRun::Text(const wchar_t* text) {
+    auto found = texts_.find(text);
+    if (found == texts_.end()) found = texts_.emplace(text, Utf8FromUtf16(text)).first;
+    return found->second;
 }
 
 void SetupLogRun::DropGathered() {

@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "LogPieces.h"
+#include "LogStamp.h"
 #include "LogVocabulary.h"
 #include "SetupLogReader.h"
 
@@ -16,7 +19,8 @@
 struct LogRecord {
     std::size_t line = 0;  // where it starts in the file
     std::u16string text;
-    bool overlong = false;  // longer than the reader keeps: text holds its start only
+    bool overlong = false;          // longer than the reader keeps: text holds its start only
+    std::optional<LogStamp> stamp;  // of its first line
 };
 
 class SetupLogRun {
@@ -37,6 +41,8 @@ private:
     void Send(const std::string& component, int scope, Attributes attributes, const std::string& time);
     void Note(std::size_t line, bool leftOut, const std::string& what);
     void DropGathered();
+    // The UTF-8 of a vocabulary text, converted once.
+    const std::string& Text(const wchar_t* text);
 
     SetupLogSink& sink_;
     std::size_t sequence_ = 0;
@@ -44,4 +50,5 @@ private:
     Attributes solution_;
     // By folded name in UTF-16, the order in which Destroy sends them.
     std::map<std::u16string, Attributes> products_;
+    std::unordered_map<const wchar_t*, std::string> texts_;
 };

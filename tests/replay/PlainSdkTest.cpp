@@ -52,6 +52,7 @@ TEST_F(PlainSdk, ReplaysAndShowsTheRunFromTheDiagnosticLog) {
     EXPECT_NE(run.out.find(kNotAvailable), std::string::npos) << run.out;
     // The events come from the log: one row for each, the commits of Destroy last.
     EXPECT_NE(run.out.find("Events in the diagnostic log (49):"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("  session "), std::string::npos) << run.out;  // the log names none
     EXPECT_NE(run.out.find("wp.page                   e.page.init          a.page.name=\"Welcome\""),
               std::string::npos)
         << run.out;

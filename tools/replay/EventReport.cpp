@@ -82,7 +82,7 @@ std::optional<SdkRecord> ReadSdkRecord() {
     return record;
 }
 
-void PrintEventTable(std::FILE* out, const std::vector<TrackedEvent>& events) {
+void PrintEventTable(std::FILE* out, const std::vector<TrackedEvent>& events, bool sessionsKnown) {
     std::size_t componentWidth = std::string("component").size();
     std::size_t eventWidth = std::string("event").size();
     for (const auto& event : events) {
@@ -94,7 +94,7 @@ void PrintEventTable(std::FILE* out, const std::vector<TrackedEvent>& events) {
                  PadRight("event", eventWidth).c_str());
     const std::string* session = nullptr;
     for (const auto& event : events) {
-        if (session == nullptr || *session != event.sessionId) {
+        if (sessionsKnown && (session == nullptr || *session != event.sessionId)) {
             session = &event.sessionId;
             std::fprintf(out, "  session %s\n", SessionLabel(event.sessionId).c_str());
         }

@@ -26,8 +26,9 @@ struct SdkRecord {
 // has no testing hooks: the maker's SDK, or the stand-in's plain build).
 std::optional<SdkRecord> ReadSdkRecord();
 
-// One row per event, grouped by session as the calls went.
-void PrintEventTable(std::FILE* out, const std::vector<TrackedEvent>& events);
+// One row per event, grouped by session as the calls went; without session
+// lines for events of a source that names none (a diagnostic log).
+void PrintEventTable(std::FILE* out, const std::vector<TrackedEvent>& events, bool sessionsKnown = true);
 // One JSON object per line.
 void PrintEventJsonLines(std::FILE* out, const std::vector<TrackedEvent>& events);
 void PrintSessionCalls(std::FILE* out, const std::vector<SessionCall>& calls);

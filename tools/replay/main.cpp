@@ -226,7 +226,7 @@ void PrintEventsFromLog(const Options& options, const RunFolder& run) {
         PrintEventJsonLines(stdout, events);
     } else {
         Say(info, "Events in the diagnostic log (" + std::to_string(events.size()) + "):");
-        if (!events.empty()) PrintEventTable(info, events);
+        if (!events.empty()) PrintEventTable(info, events, false);
         Say(info, "");
     }
 }

@@ -37,6 +37,7 @@
   !endif
 !endif
 
+; The values of VKTUtil::buttonType and VKTUtil::eSetupPhase.
 !define VKTUTIL_BUTTON_PUSH 0
 !define VKTUTIL_BUTTON_CHECK 1
 !define VKTUTIL_BUTTON_RADIO 2

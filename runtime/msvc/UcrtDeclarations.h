@@ -100,8 +100,17 @@ inline int sprintf_s(char (&buffer)[Size], const char* format, ...) {
 }
 #endif
 
+// The UCRT's <stdlib.h> gives C++ code the long and long long overloads of
+// abs; libc++ leaves them to it. (div and ldiv are function-like macros in
+// Wine's i386 header, so std::div is not available in this build.)
+#ifdef __cplusplus
+#include <stdlib.h>
+inline long abs(long x) noexcept { return labs(x); }
+inline long long abs(long long x) noexcept { return llabs(x); }
+#endif
+
 // The UCRT's <math.h> gives C++ code functions where C has the classification
-// macros; libc++ relies on that and declares none of its own.
+// macros, and declares nan; libc++ relies on that.
 #ifdef __cplusplus
 #include <math.h>
 #undef fpclassify
@@ -117,21 +126,12 @@ inline int sprintf_s(char (&buffer)[Size], const char* format, ...) {
 #undef islessgreater
 #undef isunordered
 
-extern "C" short __cdecl _ldclass(long double x);
-extern "C" int __cdecl _ldsign(long double x);
+extern "C" double __cdecl nan(const char* tag);
+extern "C" float __cdecl nanf(const char* tag);
+extern "C" long double __cdecl nanl(const char* tag);
 
-inline int fpclassify(float x) noexcept { return _fdclass(x); }
-inline int fpclassify(double x) noexcept { return _dclass(x); }
-inline int fpclassify(long double x) noexcept { return _ldclass(x); }
-template <class T>
-inline int fpclassify(T x) noexcept { return _dclass(static_cast<double>(x)); }
-
-inline bool signbit(float x) noexcept { return _fdsign(x) != 0; }
-inline bool signbit(double x) noexcept { return _dsign(x) != 0; }
-inline bool signbit(long double x) noexcept { return _ldsign(x) != 0; }
-template <class T>
-inline bool signbit(T x) noexcept { return _dsign(static_cast<double>(x)) != 0; }
-
+// libc++'s <math.h> defines fpclassify and signbit itself; the rest of the
+// family it expects from the runtime's header.
 template <class T>
 inline bool isinf(T x) noexcept { return fpclassify(x) == FP_INFINITE; }
 template <class T>

@@ -45,21 +45,27 @@ vkt_msvc_toolchain() {
     echo "${VKT_MSVC_TOOLCHAIN:-$VKT_MSVC_BUILD/toolchain}"
 }
 
+# Sets vkt_toolchain to the CMake arguments of an ABI's toolchain, setting up
+# the MSVC one first when it is asked for.
+vkt_select_toolchain() {
+    case "$1" in
+        gcc) vkt_toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-w64-mingw32.cmake") ;;
+        msvc)
+            bash "$VKT_ROOT/scripts/msvc-toolchain.sh" "$(vkt_msvc_toolchain)"
+            vkt_toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-pc-windows-msvc.cmake"
+                           -DVKT_MSVC_TOOLCHAIN="$(vkt_msvc_toolchain)")
+            ;;
+        *) echo "unknown ABI: $1 (gcc or msvc)" >&2; return 1 ;;
+    esac
+}
+
 # vkt_configure_and_build ABI FOLDER CMAKE_ARGS...: configures and builds one
 # ABI's build in FOLDER.
 vkt_configure_and_build() {
     local abi=$1 folder=$2
     shift 2
-    local toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-w64-mingw32.cmake")
-    if [ "$abi" = msvc ]; then
-        bash "$VKT_ROOT/scripts/msvc-toolchain.sh" "$(vkt_msvc_toolchain)"
-        toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-pc-windows-msvc.cmake"
-                   -DVKT_MSVC_TOOLCHAIN="$(vkt_msvc_toolchain)")
-    elif [ "$abi" != gcc ]; then
-        echo "unknown ABI: $abi (gcc or msvc)" >&2
-        return 1
-    fi
-    cmake -S "$VKT_ROOT" -B "$folder" "${toolchain[@]}" \
+    vkt_select_toolchain "$abi"
+    cmake -S "$VKT_ROOT" -B "$folder" "${vkt_toolchain[@]}" \
         -DCMAKE_BUILD_TYPE="${VKT_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
     cmake --build "$folder" -j"$(nproc)"
 }

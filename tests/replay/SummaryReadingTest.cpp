@@ -85,7 +85,8 @@ Read ReadForSummary(const std::string& bytes) {
     Read read;
     Collect collect(read);
     std::istringstream in(bytes);
-    ReadEventFileRun(in, collect);
+    LineReader lines(in);
+    ReadEventFileRun(lines, collect);
     return read;
 }
 
@@ -151,8 +152,8 @@ TEST(SummaryReading, EventLinesReadAsThePageOfOneRunReadsThem) {
     ExpectSameAsPageReader("\xEF\xBB\xBF" + file);
 }
 
-// Seeded mutations of the lines: cuts, dropped, doubled and replaced bytes,
-// and inserted escapes and structure, compared line file by line file.
+// Seeded mutations of the lines: cuts, dropped and replaced bytes, and
+// inserted escapes and structure, each line alone and a hundred in a file.
 TEST(SummaryReading, MutatedLinesReadAsThePageOfOneRunReadsThem) {
     const std::string kInserts[] = {"\\",
                                     "\\u0041",
@@ -178,6 +179,7 @@ TEST(SummaryReading, MutatedLinesReadAsThePageOfOneRunReadsThem) {
                                     "true",
                                     "\"a.event.name\":\"e.page.init\","};
     Dice dice(20261225);
+    std::string batch;
     for (int round = 0; round < 3000; ++round) {
         std::string line = dice.Pick(kLines);
         for (std::size_t edits = 1 + dice.Below(3); edits > 0 && !line.empty(); --edits) {
@@ -199,6 +201,13 @@ TEST(SummaryReading, MutatedLinesReadAsThePageOfOneRunReadsThem) {
         SCOPED_TRACE(line);
         ExpectSameAsPageReader(line);
         if (HasFailure()) return;
+        // And line after line in one file, through one reader that refills
+        // the same event.
+        batch += line + "\n";
+        if (round % 100 == 99) {
+            ExpectSameAsPageReader(batch);
+            batch.clear();
+        }
     }
 }
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "EventTime.h"
 #include "ScratchEnvironment.h"
 #include "SummaryPage.h"
 #include "SummaryTally.h"
+#include "SummaryTimes.h"
 
 namespace {
 
@@ -209,6 +211,33 @@ TEST(SummaryTally, ResultsAndDurations) {
     ASSERT_EQ(tally.Durations().Phases().size(), 1u);
     EXPECT_EQ(tally.Durations().Phases()[0].first, "installation");
     EXPECT_EQ(tally.Durations().Phases()[0].second.totalMs, 40000 + 20000);
+}
+
+// Read in this order by one reader, so that most share the minute read
+// before: each must give what UtcMilliseconds gives.
+TEST(SummaryTally, EventTimesReadAsThePageReadsThem) {
+    const char* const kTimes[] = {
+        "2026-12-22T14:41:04.123Z",
+        "2026-12-22T14:41:05.1Z",
+        "2026-12-22T14:41:59.99999Z",
+        "2026-12-22T14:41:07Z",
+        "2026-12-22T14:41:60.000Z",
+        "2026-12-22T14:41:7.000Z",
+        "2026-12-22T14:41:07.Z",
+        "2026-12-22T14:41:07.000",
+        "2026-12-22T14:41:07.000Zx",
+        "2026-12-22T14:41-07.000Z",
+        "2026-12-22T14:41:0a.000Z",
+        "2026-12-22T14:42:00.000Z",
+        "2024-02-29T23:59:59.999Z",
+        "2025-02-29T23:59:59.999Z",
+        "2025-02-29T23:59:58.000Z",
+        "2026-12-22T14:41",
+        "",
+        "2026-12-22T14:41:04.123Z",
+    };
+    EventTimeReader reader;
+    for (const char* time : kTimes) EXPECT_EQ(reader.Milliseconds(time), UtcMilliseconds(time)) << time;
 }
 
 TEST(SummaryPage, EveryTextFromTheFilesIsEscaped) {

@@ -27,10 +27,15 @@ void DownloadHosts::BeginRun() {
 }
 
 void DownloadHosts::Add(const std::string& eventName, const std::string& url) {
-    const std::string host = HostOfUrl(url);
-    Entry& entry = byHost_[host];
+    // The events of one download name the same URL one after another.
+    if (lastEntry_ == nullptr || url != lastUrl_) {
+        const std::string host = HostOfUrl(url);
+        lastEntry_ = &byHost_[host];
+        lastUrl_ = url;
+        if (lastEntry_->row.host.empty()) lastEntry_->row.host = host;
+    }
+    Entry& entry = *lastEntry_;
     HostRow& row = entry.row;
-    if (row.host.empty()) row.host = host;
     if (entry.lastRun != run_) {
         entry.lastRun = run_;
         ++row.runs;

@@ -47,6 +47,8 @@ private:
 
     std::map<std::string, Entry> byHost_;
     std::vector<Entry*> openInRun_;
+    Entry* lastEntry_ = nullptr;  // of lastUrl_
+    std::string lastUrl_;
     std::size_t run_ = 0;
     std::size_t attemptsInRun_ = 0, doneInRun_ = 0;
 };

@@ -10,9 +10,28 @@ namespace {
 // The one-pass scanner. Every method returns false at anything it does not
 // expect, and the line then goes to the general reader: the scanner only
 // has to be right about the lines it accepts.
+using AttributeNode = std::map<std::string, std::string>::node_type;
+
+// The bytes that end a run of plain text inside a JSON string: the quote,
+// the backslash, control characters (which JSON forbids there) and bytes
+// above 0x7F (which must be checked as UTF-8).
+struct TextStops {
+    bool stops[256] = {};
+    TextStops() {
+        for (int c = 0; c < 0x20; ++c) stops[c] = true;
+        for (int c = 0x80; c < 0x100; ++c) stops[c] = true;
+        stops[static_cast<unsigned char>('"')] = true;
+        stops[static_cast<unsigned char>('\\')] = true;
+    }
+};
+const TextStops kTextStops;
+
+bool StopsText(char c) { return kTextStops.stops[static_cast<unsigned char>(c)]; }
+
 class Scanner {
 public:
-    explicit Scanner(std::string_view line) : at_(line.data()), end_(line.data() + line.size()) {}
+    Scanner(std::string_view line, std::vector<AttributeNode>& spare)
+        : at_(line.data()), end_(line.data() + line.size()), spare_(spare) {}
 
     bool Line(TimedEvent& timed) {
         bool sawEvent = false;
@@ -35,6 +54,8 @@ public:
     }
 
     bool HaveSequence() const { return haveSequence_; }
+    // Texts held bytes above 0x7F: the line must still be checked as UTF-8.
+    bool NonAscii() const { return nonAscii_; }
 
 private:
     template <typename Member>
@@ -88,11 +109,27 @@ private:
             if (key == "type") return String(ignored);
             if (key != "attributes" || sawAttributes) return false;
             sawAttributes = true;
-            return Object(
-                [&](std::string_view attribute) { return String(event.attributes[std::string(attribute)]); });
+            return Object([&](std::string_view attribute) { return Attribute(attribute, event.attributes); });
         });
         const auto eventName = event.attributes.find("a.event.name");
         if (eventName != event.attributes.end()) event.eventName = eventName->second;
+        return ok;
+    }
+
+    // Into a spare node when there is one; a repeated key keeps the last value.
+    bool Attribute(std::string_view key, std::map<std::string, std::string>& attributes) {
+        if (spare_.empty()) return String(attributes[std::string(key)]);
+        AttributeNode node = std::move(spare_.back());
+        spare_.pop_back();
+        node.key().assign(key.data(), key.size());
+        const bool ok = String(node.mapped());
+        if (ok) {
+            auto inserted = attributes.insert(std::move(node));
+            if (inserted.inserted) return true;
+            inserted.position->second.swap(inserted.node.mapped());
+            node = std::move(inserted.node);
+        }
+        spare_.push_back(std::move(node));
         return ok;
     }
 
@@ -101,10 +138,14 @@ private:
         out.clear();
         for (;;) {
             const char* start = at_;
-            while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20)
-                ++at_;
+            while (at_ != end_ && !StopsText(*at_)) ++at_;
             out.append(start, static_cast<std::size_t>(at_ - start));
             if (at_ == end_) return false;
+            if (static_cast<unsigned char>(*at_) >= 0x80) {
+                nonAscii_ = true;
+                out += *at_++;
+                continue;
+            }
             if (*at_ == '"') {
                 ++at_;
                 return true;
@@ -146,7 +187,11 @@ private:
     bool Key(std::string_view& out) {
         if (!Take('"')) return false;
         const char* start = at_;
-        while (at_ != end_ && *at_ != '"' && *at_ != '\\' && static_cast<unsigned char>(*at_) >= 0x20) ++at_;
+        for (; at_ != end_; ++at_) {
+            if (!StopsText(*at_)) continue;
+            if (static_cast<unsigned char>(*at_) < 0x80) break;
+            nonAscii_ = true;
+        }
         if (at_ == end_ || *at_ != '"') return false;
         out = std::string_view(start, static_cast<std::size_t>(at_ - start));
         ++at_;
@@ -185,17 +230,12 @@ private:
 
     const char* at_;
     const char* end_;
+    std::vector<AttributeNode>& spare_;
     bool haveSequence_ = false;
+    bool nonAscii_ = false;
 };
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
-
-bool IsAscii(std::string_view line) {
-    for (char c : line) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
 
 // What ReadEventFile does with one line, through nlohmann/json.
 EventLine ReadGeneralLine(std::string_view line, long long sequenceIfMissing, TimedEvent& timed,
@@ -228,17 +268,33 @@ EventLine ReadGeneralLine(std::string_view line, long long sequenceIfMissing, Ti
 
 }  // namespace
 
-EventLine ReadEventLine(std::string_view line, long long sequenceIfMissing, TimedEvent& event,
-                        std::string& problem) {
+void EventLineReader::Empty(TimedEvent& timed) {
+    // A line with a great many attributes leaves no more than this many spare.
+    constexpr std::size_t kMostSpare = 64;
+    TrackedEvent& event = timed.event;
+    while (!event.attributes.empty()) {
+        AttributeNode node = event.attributes.extract(event.attributes.begin());
+        if (spare_.size() < kMostSpare) spare_.push_back(std::move(node));
+    }
+    event.sequence = 0;
+    event.sessionId.clear();
+    event.type = -1;
+    event.scope = -1;
+    event.hasComponent = false;
+    event.component.clear();
+    event.eventName.clear();
+    timed.time.clear();
+}
+
+EventLine EventLineReader::Read(std::string_view line, long long sequenceIfMissing, TimedEvent& event,
+                                std::string& problem) {
     if (IsBlank(line)) return EventLine::Blank;
+    Empty(event);
+    Scanner scanner(line, spare_);
     // Texts that are not valid UTF-8 are mended by the general reader.
-    if (IsAscii(line) || ValidUtf8(std::string(line)) == line) {
-        event = TimedEvent();
-        Scanner scanner(line);
-        if (scanner.Line(event)) {
-            if (!scanner.HaveSequence()) event.event.sequence = sequenceIfMissing;
-            return EventLine::Event;
-        }
+    if (scanner.Line(event) && (!scanner.NonAscii() || ValidUtf8(std::string(line)) == line)) {
+        if (!scanner.HaveSequence()) event.event.sequence = sequenceIfMissing;
+        return EventLine::Event;
     }
     return ReadGeneralLine(line, sequenceIfMissing, event, problem);
 }

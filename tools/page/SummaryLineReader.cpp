@@ -21,6 +21,11 @@ bool LineReader::Fill() {
     return true;
 }
 
+std::string_view LineReader::Ahead() {
+    if (at_ == end_) Fill();
+    return std::string_view(block_.data() + at_, end_ - at_);
+}
+
 void LineReader::Give(FileLine& line, std::string_view text) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     line.text = skipping_ ? std::string_view() : text;

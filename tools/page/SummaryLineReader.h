@@ -27,6 +27,9 @@ public:
 
     // The next line, or false at the end of the file (or when it cannot be read on).
     bool Next(FileLine& line);
+    // The bytes not yet given as lines, as far as the first block holds them,
+    // read if need be: a look at the start of the file costs no read of its own.
+    std::string_view Ahead();
 
     unsigned long long BytesRead() const { return bytesRead_; }
     std::size_t Number() const { return number_; }  // of the last line given

@@ -24,16 +24,15 @@ private:
 
 }  // namespace
 
-RunFileKind KindOfRunFile(std::istream& in) {
-    std::string head(64, '\0');
-    in.read(&head[0], static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    in.clear();
-    in.seekg(0);
-    return LooksLikeSetupLog(head) ? RunFileKind::DiagnosticLog : RunFileKind::EventFile;
+RunFileKind KindOfRunFile(LineReader& lines) {
+    const std::string_view ahead = lines.Ahead();
+    return LooksLikeSetupLog(std::string(ahead.substr(0, 64))) ? RunFileKind::DiagnosticLog
+                                                               : RunFileKind::EventFile;
 }
 
 RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run) {
+    in.clear();
+    in.seekg(0);
     LogToRun sink(run);
     const SetupLogTotals totals = ReadSetupLog(in, sink);
     RunFileRead read;
@@ -47,9 +46,9 @@ RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run) {
     return read;
 }
 
-RunFileRead ReadEventFileRun(std::istream& in, RunReceiver& run) {
-    LineReader lines(in);
+RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run) {
     FileLine line;
+    EventLineReader reader;
     TimedEvent event;
     std::string problem;
     long long events = 0;
@@ -61,7 +60,7 @@ RunFileRead ReadEventFileRun(std::istream& in, RunReceiver& run) {
         }
         std::string_view text = line.text;
         if (line.number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-        switch (ReadEventLine(text, events + 1, event, problem)) {
+        switch (reader.Read(text, events + 1, event, problem)) {
             case EventLine::Blank:
                 break;
             case EventLine::Event:

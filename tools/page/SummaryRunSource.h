@@ -7,6 +7,7 @@
 #include <istream>
 #include <string>
 
+#include "SummaryLineReader.h"
 #include "TimedEvent.h"
 
 class RunReceiver {
@@ -30,12 +31,14 @@ struct RunFileRead {
 enum class RunFileKind { EventFile, DiagnosticLog };
 
 // By content, not by name, as --view tells them apart: a diagnostic log
-// starts with a time stamp in UTF-16LE, an event file with JSON text.
-RunFileKind KindOfRunFile(std::istream& in);
+// starts with a time stamp in UTF-16LE, an event file with JSON text. Looks
+// at what the reader of a file that has given no line yet has ahead.
+RunFileKind KindOfRunFile(LineReader& lines);
 
 // The events of an SDK event file, line by line (a UTF-8 byte-order mark at
 // the start is passed over, as the page of one run does).
-RunFileRead ReadEventFileRun(std::istream& in, RunReceiver& run);
+RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run);
 
-// The events of a diagnostic log, through the log reader of --view.
+// The events of a diagnostic log, through the log reader of --view, from the
+// start of in.
 RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "EventTime.h"
-
 namespace {
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
@@ -11,9 +9,11 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string AttributeOf(const TrackedEvent& event, const std::string& key) {
+const std::string kNone;
+
+const std::string& AttributeOf(const TrackedEvent& event, const std::string& key) {
     const auto found = event.attributes.find(key);
-    return found == event.attributes.end() ? std::string() : found->second;
+    return found == event.attributes.end() ? kNone : found->second;
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void SummaryTally::Add(const TimedEvent& timed) {
     if (run_.events++ == 0) run_.sessionId = event.sessionId;
     // An event without a readable time takes the time of the one before it;
     // a clock set back counts as standing still, as on the page of a run.
-    if (const auto ms = UtcMilliseconds(timed.time)) {
+    if (const auto ms = times_.Milliseconds(timed.time)) {
         if (!firstMs_) firstMs_ = *ms;
         latestMs_ = std::max(*ms, latestMs_.value_or(*ms));
     }

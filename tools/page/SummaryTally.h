@@ -13,6 +13,7 @@
 #include "SummaryDurations.h"
 #include "SummaryPages.h"
 #include "SummaryProducts.h"
+#include "SummaryTimes.h"
 #include "TimedEvent.h"
 
 // The key on "wp.setup" that the installer gives its result in.
@@ -63,6 +64,7 @@ private:
 
     // The run being read.
     RunFacts run_;
+    EventTimeReader times_;
     std::optional<long long> firstMs_, latestMs_;
     std::map<std::string, std::optional<long long>> phaseBegins_;
 };

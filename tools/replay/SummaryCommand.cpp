@@ -214,9 +214,10 @@ private:
         ++source_.files;
         std::ifstream in(std::filesystem::path(full), std::ios::binary);
         if (!in) return Skip(shown, relative, "it cannot be read");
-        const bool isLog = KindOfRunFile(in) == RunFileKind::DiagnosticLog;
+        LineReader lines(in);
+        const bool isLog = KindOfRunFile(lines) == RunFileKind::DiagnosticLog;
         RunBeingRead run(tally_, options_.runPages);
-        const RunFileRead read = isLog ? ReadSetupLogRun(in, run) : ReadEventFileRun(in, run);
+        const RunFileRead read = isLog ? ReadSetupLogRun(in, run) : ReadEventFileRun(lines, run);
         counts_.bytes += read.bytes;
         if (!read.holdsRun) {
             if (read.lines == 0) return Skip(shown, relative, "empty");

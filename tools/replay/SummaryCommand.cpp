@@ -77,9 +77,18 @@ private:
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
             Folder item{folder.full + L"\\" + entry->first,
                         folder.relative.empty() ? entry->first : folder.relative + L"\\" + entry->first};
-            if (std::find(skipped_.begin(), skipped_.end(), Lowered(item.full)) != skipped_.end()) continue;
+            if (IsSkipped(item.full)) continue;
             (entry->second ? pending_ : files_).push_back(std::move(item));
         }
+    }
+
+    // Lower-casing costs a call per character: only a path of a skipped
+    // one's length can be one.
+    bool IsSkipped(const std::wstring& path) const {
+        for (const std::wstring& skipped : skipped_) {
+            if (path.size() == skipped.size() && Lowered(path) == skipped) return true;
+        }
+        return false;
     }
 
     std::vector<std::wstring> skipped_;  // lower-cased full paths

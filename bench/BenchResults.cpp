@@ -28,6 +28,26 @@ std::vector<Row>& Rows() {
     return rows;
 }
 
+struct ThroughputRow {
+    std::string figure, floor;
+    unsigned long long bytes;
+};
+
+std::vector<ThroughputRow>& ThroughputRows() {
+    static std::vector<ThroughputRow> rows;
+    return rows;
+}
+
+std::vector<PeakMemoryFigure>& PeakMemoryFigures() {
+    static std::vector<PeakMemoryFigure> figures;
+    return figures;
+}
+
+// MB/s of bytes in a median time; 0 when unknown.
+double MegabytesPerSecond(unsigned long long bytes, double ns) {
+    return ns > 0 ? static_cast<double>(bytes) / 1e6 / (ns / 1e9) : 0;
+}
+
 std::vector<MemoryFigure>& MemoryFigures() {
     static std::vector<MemoryFigure> figures;
     return figures;
@@ -89,6 +109,12 @@ void RecordBenchmark(MeasuredBenchmark benchmark) { Benchmarks().push_back(std::
 
 void AddMemoryFigure(MemoryFigure figure) { MemoryFigures().push_back(std::move(figure)); }
 
+void AddThroughputRow(const std::string& figure, const std::string& floor, unsigned long long bytes) {
+    ThroughputRows().push_back({figure, floor, bytes});
+}
+
+void AddPeakMemoryFigure(PeakMemoryFigure figure) { PeakMemoryFigures().push_back(std::move(figure)); }
+
 void AddRow(const std::string& figure, const std::string& baseline, int count, const std::string& unit) {
     Rows().push_back({figure, baseline, count, unit});
 }
@@ -133,6 +159,39 @@ void PrintTable(std::ostream& out, const RunDescription& run) {
                    figure && row.count > 0 ? Duration(figure->median / row.count) + " per " + row.unit : "",
                    30, true)
             << "   " << row.baseline << "\n";
+    }
+    if (!ThroughputRows().empty()) {
+        out << "\nThroughput: MB/s (10^6 bytes per second) of input over the median time of a pass, beside a "
+               "floor measured\nin the same run over the same bytes; share = the figure's speed over the "
+               "floor's.\n\n"
+            << Padded("figure", 56) << Padded("median", numberWidth, true) << Padded("MB/s", 10, true)
+            << Padded("floor", numberWidth, true) << Padded("MB/s", 10, true) << Padded("share", 10, true)
+            << "   floor\n"
+            << std::string(56 + 2 * numberWidth + 30 + 12, '-') << "\n";
+        for (const ThroughputRow& row : ThroughputRows()) {
+            const auto figure = SummaryOf(row.figure);
+            const auto floor = SummaryOf(row.floor);
+            char speed[32] = "-", floorSpeed[32] = "-", share[32] = "-";
+            if (figure)
+                std::snprintf(speed, sizeof speed, "%.1f", MegabytesPerSecond(row.bytes, figure->median));
+            if (floor)
+                std::snprintf(floorSpeed, sizeof floorSpeed, "%.1f",
+                              MegabytesPerSecond(row.bytes, floor->median));
+            if (figure && floor && figure->median > 0)
+                std::snprintf(share, sizeof share, "%.0f%%", 100.0 * floor->median / figure->median);
+            out << Padded(row.figure, 56)
+                << Padded(figure ? Duration(figure->median) : "-", numberWidth, true)
+                << Padded(speed, 10, true) << Padded(floor ? Duration(floor->median) : "-", numberWidth, true)
+                << Padded(floorSpeed, 10, true) << Padded(share, 10, true) << "   " << row.floor << "\n";
+        }
+    }
+    for (const PeakMemoryFigure& peak : PeakMemoryFigures()) {
+        char text[320];
+        std::snprintf(text, sizeof text,
+                      "\n%s: private bytes %.0f KiB before, at most %.0f KiB while it ran (%+.0f KiB)\n",
+                      peak.name.c_str(), KiB(peak.bytesBefore), KiB(peak.peakBytes),
+                      KiB(peak.peakBytes) - KiB(peak.bytesBefore));
+        out << text;
     }
     for (const MemoryFigure& memory : MemoryFigures()) {
         char text[256];
@@ -186,6 +245,26 @@ bool WriteJson(const std::wstring& path, const RunDescription& run) {
                           {"events_last", figure.lastEvents},
                           {"private_bytes_after_last", figure.bytesAfterLast}});
     }
+    Json throughput = Json::array();
+    for (const ThroughputRow& row : ThroughputRows()) {
+        Json entry = summaryJson(row.figure);
+        entry["bytes"] = row.bytes;
+        entry["floor"] = summaryJson(row.floor);
+        if (const auto figure = SummaryOf(row.figure))
+            entry["mb_per_s"] = MegabytesPerSecond(row.bytes, figure->median);
+        if (const auto floor = SummaryOf(row.floor)) {
+            entry["floor"]["mb_per_s"] = MegabytesPerSecond(row.bytes, floor->median);
+            if (const auto figure = SummaryOf(row.figure); figure && figure->median > 0)
+                entry["share_of_floor"] = floor->median / figure->median;
+        }
+        throughput.push_back(entry);
+    }
+    Json peaks = Json::array();
+    for (const PeakMemoryFigure& figure : PeakMemoryFigures()) {
+        peaks.push_back({{"name", figure.name},
+                         {"private_bytes_before", figure.bytesBefore},
+                         {"private_bytes_peak", figure.peakBytes}});
+    }
     const Json document = {
         {"format", "vkt-bench/1"},
         {"time", UtcNow()},
@@ -197,6 +276,8 @@ bool WriteJson(const std::wstring& path, const RunDescription& run) {
         {"baseline", "the same events serialised with nlohmann/json, each appended with one WriteFile"},
         {"figures", figures},
         {"memory", memory},
+        {"throughput", throughput},
+        {"peak_memory", peaks},
     };
     std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
     out << document.dump(2) << "\n";

@@ -33,6 +33,20 @@ struct MemoryFigure {
 };
 void AddMemoryFigure(MemoryFigure figure);
 
+// A row of throughput: a figure and its floor, both benchmark names whose
+// samples are the time of one pass over the same bytes of input; shown as
+// MB/s (10^6 bytes per second) of the medians, with the figure's share of
+// the floor's speed.
+void AddThroughputRow(const std::string& figure, const std::string& floor, unsigned long long bytes);
+
+// The highest private bytes seen while a figure ran, beside what the
+// process held before it.
+struct PeakMemoryFigure {
+    std::string name;
+    std::size_t bytesBefore = 0, peakBytes = 0;
+};
+void AddPeakMemoryFigure(PeakMemoryFigure figure);
+
 // The median and the quartiles of a set of samples.
 struct SampleSummary {
     double median = 0, p25 = 0, p75 = 0;
@@ -41,8 +55,8 @@ struct SampleSummary {
 SampleSummary Summarise(std::vector<double> samples);
 
 struct RunDescription {
-    std::string subject;  // what was measured, and how it was reached
-    std::string build;    // "shipping" or "checked"
+    std::string subject;    // what was measured, and how it was reached
+    std::string build;      // "shipping" or "checked"
     std::string buildType;  // the CMake build type
     bool runtimeChecks = false;
     int samplesPerBenchmark = 0;

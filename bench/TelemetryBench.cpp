@@ -100,6 +100,60 @@ void MeasureTrackEventAlone(const std::string& name, const json& like) {
     Measure(name, [&] { sdk::TrackEvent(session, event, nullptr); });
 }
 
+void MeasureLoggingBaseline(const std::string& name, std::vector<json> events,
+                            std::vector<std::vector<std::wstring>> logLines) {
+    const std::wstring folder = BenchEnvironment::Current().TempFolder();
+    const SerialiseAppendAndLog baseline(folder + L"baseline.jsonl", folder + L"baseline.log",
+                                         std::move(events), std::move(logLines));
+    BENCHMARK_ADVANCED(std::string(name))(Catch::Benchmark::Chronometer meter) {
+        baseline.Truncate();
+        meter.measure([&] { baseline(); });
+    };
+}
+
+// The lines of the library's log, each without its stamp ("M/D/YYYY; h:m:s; ")
+// and line end.
+std::vector<std::wstring> LoggedTexts(const std::wstring& path) {
+    std::vector<std::wstring> texts;
+    const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return texts;
+    std::wstring log;
+    wchar_t block[4096];
+    DWORD got = 0;
+    while (ReadFile(file.get(), block, sizeof block, &got, nullptr) && got > 0)
+        log.append(block, got / sizeof(wchar_t));
+    for (std::size_t start = 0; start < log.size();) {
+        std::size_t end = log.find(L"\r\n", start);
+        if (end == std::wstring::npos) end = log.size();
+        const std::wstring line = log.substr(start, end - start);
+        const std::size_t stamp = line.find(L"; ", line.find(L"; ") + 2);
+        texts.push_back(stamp == std::wstring::npos ? line : line.substr(stamp + 2));
+        start = end + 2;
+    }
+    return texts;
+}
+
+// What one call writes to the library's log: the lines a run with two calls
+// has beyond a run with one, where the two runs part.
+std::vector<std::wstring> LogLinesOfOneCall(const std::function<void()>& call) {
+    BenchEnvironment& environment = BenchEnvironment::Current();
+    const TelemetryExports& dll = environment.Exports();
+    const auto run = [&](int calls) {
+        REQUIRE(dll.Initialize(environment.Whitelist().c_str(), true));
+        for (int i = 0; i < calls; ++i) call();
+        dll.Destroy();
+        return LoggedTexts(environment.TempFolder() + L"Setup_VKT.log");
+    };
+    const std::vector<std::wstring> once = run(1);
+    const std::vector<std::wstring> twice = run(2);
+    REQUIRE(twice.size() >= once.size());
+    std::size_t common = 0;
+    while (common < once.size() && once[common] == twice[common]) ++common;
+    return {twice.begin() + static_cast<std::ptrdiff_t>(common),
+            twice.begin() + static_cast<std::ptrdiff_t>(common + twice.size() - once.size())};
+}
+
 std::wstring Numbered(const wchar_t* prefix, int number) {
     wchar_t text[64];
     std::swprintf(text, 64, L"%ls%04d", prefix, number);
@@ -129,7 +183,10 @@ TEST_CASE("one member of each family, logging off and on", "[family]") {
     // The event of each call as it reaches the SDK: an immediate event at
     // once, a product or setup attribute with the waypoint Destroy sends.
     std::vector<json> baselineEvents;
+    std::vector<std::vector<std::wstring>> logLines;
     for (const Member& member : members) {
+        logLines.push_back(LogLinesOfOneCall(member.call));
+        REQUIRE(!logLines.back().empty());
         REQUIRE(dll.Initialize(environment.Whitelist().c_str(), false));
         const RecordingJournal journal;
         member.call();
@@ -164,6 +221,16 @@ TEST_CASE("one member of each family, logging off and on", "[family]") {
         AddRow(members[index].figure + ", log off", baseline);
         AddRow(members[index].figure + ", log on", baseline);
         if (index == 0) AddRow(sdkFigure, baseline);
+    }
+    // The logging-on figures again, beside a baseline that also writes the
+    // call's log lines: what the log itself must cost.
+    for (std::size_t index = 0; index < std::size(members); ++index) {
+        const std::string call = members[index].figure.substr(0, members[index].figure.find(' '));
+        const std::string baseline = "baseline with log: " + ComponentName(baselineEvents[index]) +
+                                     " event of " + call + " + " + std::to_string(logLines[index].size()) +
+                                     " log line" + (logLines[index].size() == 1 ? "" : "s");
+        MeasureLoggingBaseline(baseline, {baselineEvents[index]}, {logLines[index]});
+        AddRow(members[index].figure + ", log on", baseline);
     }
 }
 

@@ -8,9 +8,11 @@
 # It measures the GCC-ABI build; --msvc measures the MSVC-ABI build instead
 # (in $VKT_MSVC_BUILD/bench-shipping, or $VKT_MSVC_BUILD with --checked).
 # Every other argument goes to the benchmark (Catch2's options, e.g.
-# --benchmark-samples 20 or a test-case filter such as "[destroy]"). The table,
-# which names the build it measured, is printed at the end; the same figures
-# go to <build folder>/bench-results/bench-results.json.
+# --benchmark-samples 20 or a test-case filter such as "[destroy]" or
+# "[summary]"). The table, which names the build it measured, is printed at
+# the end; the same figures go to <build folder>/bench-results/bench-results.json.
+# The summary's figures generate 10,000 runs (about 220 MB) into the scratch
+# folder under bench-results and remove them afterwards.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 checks=OFF
 abi=gcc

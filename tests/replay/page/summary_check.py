@@ -113,6 +113,8 @@ def generate(folder):
     (folder / "notes.txt").write_text("not a run\n", encoding="utf-8")
     (folder / "empty.jsonl").write_bytes(b"")
     (folder / "machine-1" / "binary.bin").write_bytes(bytes(random.Random(7).randrange(256) for _ in range(5000)))
+    # A link back to the folder above: entered, it would count every run again (and again).
+    (folder / "machine-2" / "loop").symlink_to("..", target_is_directory=True)
     # Run 4 lies in the folder itself; its cut line follows its events.
     return expected, runs, ["notes.txt", "empty.jsonl", "machine-1\\binary.bin"], len(runs[3].lines) + 1
 

@@ -32,13 +32,8 @@ else
     extra=()
 fi
 vkt_install_missing
-toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-w64-mingw32.cmake")
-if [ "$abi" = msvc ]; then
-    bash "$VKT_ROOT/scripts/msvc-toolchain.sh" "$(vkt_msvc_toolchain)"
-    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$VKT_ROOT/cmake/i686-pc-windows-msvc.cmake"
-               -DVKT_MSVC_TOOLCHAIN="$(vkt_msvc_toolchain)")
-fi
-cmake -S "$VKT_ROOT" -B "$VKT_BUILD" "${toolchain[@]}" \
+vkt_select_toolchain "$abi"
+cmake -S "$VKT_ROOT" -B "$VKT_BUILD" "${vkt_toolchain[@]}" \
     -DCMAKE_BUILD_TYPE="${VKT_BUILD_TYPE:-RelWithDebInfo}" -DVKT_BUILD_BENCH=ON -DVKT_RUNTIME_CHECKS="$checks" \
     "${extra[@]}" >/dev/null
 cmake --build "$VKT_BUILD" --target vkt_bench -j"${VKT_JOBS:-$(nproc)}"

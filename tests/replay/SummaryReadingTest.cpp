@@ -132,8 +132,10 @@ const char* const kLines[] = {
     R"([{"event":{}}])",
     R"({"event":{}} trailing)",
     R"({"event":{"type":09}})",
-    "{\"event\":{\"facets\":{\"component\":{\"name\":\"wp.tab\",\"attributes\":{\"a.tab.name\":\"bad \xff "
-    "byte\"}}}}}",
+    // Two literals, so that the byte \xff ends before "byte"; the parentheses
+    // tell clang the concatenation is meant.
+    ("{\"event\":{\"facets\":{\"component\":{\"name\":\"wp.tab\",\"attributes\":{\"a.tab.name\":\"bad \xff "
+     "byte\"}}}}}"),
     "{\"event\":{\"facets\":{\"component\":{\"name\":\"raw\x01control\"}}}}",
     "\t \t",
     "",

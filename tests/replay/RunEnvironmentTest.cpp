@@ -35,8 +35,11 @@ struct MissingCase {
 };
 
 TEST(ReplayEnvironment, AMissingDllIsNamed) {
-    const std::vector<const wchar_t*> runtime = {L"vktreplay.exe", L"VktSDKWrapper.dll",
-                                                 L"libgcc_s_dw2-1.dll", L"libwinpthread-1.dll"};
+    std::vector<const wchar_t*> runtime = {L"vktreplay.exe", L"VktSDKWrapper.dll"};
+    // The compiler's runtime DLLs, in the build that has them beside its binaries.
+    for (const wchar_t* name : {L"libgcc_s_dw2-1.dll", L"libwinpthread-1.dll"}) {
+        if (FileExists(BinaryFolder() + name)) runtime.push_back(name);
+    }
     const MissingCase cases[] = {
         {{}, "VKTUtil.dll was not found: it must sit beside vktreplay.exe in "},
         {{L"VKTUtil.dll"}, "KPXBridge.dll, which VKTUtil.dll imports, was not found"},

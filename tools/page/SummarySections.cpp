@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
 
 #include "HtmlText.h"
@@ -44,12 +43,12 @@ std::string ResultRow(const std::string& result, const char* kind, std::size_t c
 
 }  // namespace
 
+// In tenths of a percent, halves rounded up, in integers: the C runtimes of
+// the two builds round a printf of an exact half (81.25) differently.
 std::string Share(std::size_t part, std::size_t whole) {
     if (whole == 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%",
-                  100.0 * static_cast<double>(part) / static_cast<double>(whole));
-    return text;
+    const unsigned long long tenths = (2000ULL * part + whole) / (2ULL * whole);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
 }
 
 std::string Meter(std::size_t part, std::size_t whole, const std::string& kind) {

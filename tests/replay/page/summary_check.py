@@ -173,6 +173,12 @@ def download_and_install(run, dice, expected):
     return failed
 
 
+def share_text(part, whole):
+    """A share as the page writes it: tenths of a percent, halves rounded up."""
+    tenths = (2000 * part + whole) // (2 * whole)
+    return "%d.%d%%" % (tenths // 10, tenths % 10)
+
+
 def cells(row):
     return [c.text.strip() for c in row.children if c.tag == "td"]
 
@@ -194,7 +200,7 @@ def check_counts(dom, expected, failures):
     for row in rows:
         name = row.attrs["data-page"]
         shown = cells(row)
-        want = [name, str(expected.reached.get(name, 0)), "%.1f%%" % (100.0 * expected.reached.get(name, 0) / RUNS),
+        want = [name, str(expected.reached.get(name, 0)), share_text(expected.reached.get(name, 0), RUNS),
                 "", str(expected.last.get(name, 0))]
         if shown[:5] != want:
             failures.append("page row %s, expected %s" % (shown[:5], want))
@@ -205,7 +211,7 @@ def check_counts(dom, expected, failures):
     for host, counts in expected.hosts.items():
         shown = hosts.get(host, [])
         want = [str(counts[k]) for k in ("attempts", "errors", "retries", "pauses", "fallbacks")]
-        share = "%.1f%%" % (100.0 * counts["done"] / counts["attempts"]) if counts["attempts"] else "-"
+        share = share_text(counts["done"], counts["attempts"]) if counts["attempts"] else "-"
         if shown[2:7] != want or shown[8:10] != [str(counts["done"]), share]:
             failures.append("host %s: %s, expected attempts..fallbacks %s, done %d (%s)" % (
                 host, shown, want, counts["done"], share))

@@ -41,49 +41,69 @@ std::size_t SequenceLength(const std::string& text, std::size_t at) {
 std::string ValidUtf8(const std::string& text) {
     std::string valid;
     valid.reserve(text.size());
+    std::size_t run = 0;  // start of the valid bytes not yet copied
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = SequenceLength(text, at);
         if (length == 0) {
+            valid.append(text, run, at - run);
             valid += kReplacement;
-            ++at;
+            run = ++at;
         } else {
-            valid.append(text, at, length);
             at += length;
         }
     }
+    valid.append(text, run, text.size() - run);
     return valid;
 }
 
+// One pass over the text: a multi-byte sequence holds no byte below 0x80, so
+// validating and escaping together gives what escaping ValidUtf8's result
+// would, without the copy; runs of plain characters are appended whole.
 std::string HtmlEscaped(const std::string& text) {
-    const std::string valid = ValidUtf8(text);
     std::string escaped;
-    escaped.reserve(valid.size());
-    for (char c : valid) {
-        const auto unit = static_cast<unsigned char>(c);
-        switch (c) {
+    escaped.reserve(text.size() + text.size() / 8);
+    std::size_t run = 0;  // start of the bytes copied as they are
+    const auto replace = [&](std::size_t at, const char* with) {
+        escaped.append(text, run, at - run);
+        escaped += with;
+        run = at + 1;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const auto unit = static_cast<unsigned char>(text[at]);
+        if (unit >= 0x80) {
+            const std::size_t length = SequenceLength(text, at);
+            if (length == 0) {
+                replace(at, kReplacement);
+                ++at;
+            } else {
+                at += length;
+            }
+            continue;
+        }
+        switch (text[at]) {
             case '&':
-                escaped += "&amp;";
+                replace(at, "&amp;");
                 break;
             case '<':
-                escaped += "&lt;";
+                replace(at, "&lt;");
                 break;
             case '>':
-                escaped += "&gt;";
+                replace(at, "&gt;");
                 break;
             case '"':
-                escaped += "&quot;";
+                replace(at, "&quot;");
                 break;
             case '\'':
-                escaped += "&#39;";
+                replace(at, "&#39;");
                 break;
             default:
-                if ((unit < 0x20 && c != '\t' && c != '\n' && c != '\r') || unit == 0x7F) {
-                    escaped += kReplacement;
-                } else {
-                    escaped += c;
+                if ((unit < 0x20 && unit != '\t' && unit != '\n' && unit != '\r') || unit == 0x7F) {
+                    replace(at, kReplacement);
                 }
         }
+        ++at;
     }
+    escaped.append(text, run, text.size() - run);
     return escaped;
 }
 

@@ -17,6 +17,7 @@
 #include "SummaryRunSource.h"
 #include "SummaryTally.h"
 #include "TextConversion.h"
+#include "Win32Handle.h"
 
 namespace {
 
@@ -115,11 +116,20 @@ std::string UrlPath(const std::string& utf8) {
     return url;
 }
 
-bool WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.close();
-    return static_cast<bool>(out);
+// One write straight to the file: a stream's buffering, locale and path
+// conversion cost more than a run page's rendering under Wine.
+bool WriteText(const std::wstring& path, const std::string& text) {
+    const UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - written, 1u << 30));
+        DWORD done = 0;
+        if (!::WriteFile(file.get(), text.data() + written, chunk, &done, nullptr) || done == 0) return false;
+        written += done;
+    }
+    return true;
 }
 
 // One file's run as it is read: counted by the tally, kept for its own page.
@@ -263,8 +273,13 @@ private:
     // relative to the summary, or nothing when it could not be written.
     std::string WriteRunPage(std::size_t number, const std::string& relative, bool isLog, std::size_t events,
                              RunBeingRead& run) {
-        std::error_code ignored;
-        std::filesystem::create_directory(runsFolder_, ignored);
+        // Made once: asking the file system again for every run costs a
+        // look-up of the folder each time.
+        if (!runsFolderMade_) {
+            std::error_code ignored;
+            std::filesystem::create_directory(runsFolder_, ignored);
+            runsFolderMade_ = true;
+        }
         const std::string name = "run-" + std::to_string(number) + ".html";
         std::string description = relative + (isLog ? " (diagnostic log)" : "");
         if (events > run.events.size()) {
@@ -283,9 +298,9 @@ private:
                 "no set-up phase, none of the values the library sends but does not log).";
         }
         const std::string html = RenderRunPage(BuildTimeline(std::move(run.events)), source);
-        const std::filesystem::path path = runsFolder_ / name;
+        const std::wstring path = runsFolderText_ + WideFromUtf8(name);
         if (!WriteText(path, html)) {
-            Say("cannot write the page " + Utf8FromWide(path.wstring()));
+            Say("cannot write the page " + Utf8FromWide(path));
             pagesFailed_ = true;
             return {};
         }
@@ -297,6 +312,8 @@ private:
     const SummaryOptions& options_;
     SummaryCounts& counts_;
     std::filesystem::path runsFolder_;
+    std::wstring runsFolderText_ = (runsFolder_ / L"").wstring();  // with its separator, for page paths
+    bool runsFolderMade_ = false;
     SummaryTally tally_;
     SummarySource source_;
     RunList runs_;

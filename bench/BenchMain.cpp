@@ -91,6 +91,7 @@ int main(int argc, char* argv[]) {
     run.runtimeChecks = VKT_BENCH_RUNTIME_CHECKS != 0;
     run.build = run.runtimeChecks ? "checked" : "shipping";
     run.buildType = VKT_BENCH_BUILD_TYPE;
+    run.abi = VKT_BENCH_ABI;
     run.samplesPerBenchmark = session.config().benchmarkSamples();
     PrintTable(std::cout, run);
     const std::wstring json = results + L"\\bench-results.json";

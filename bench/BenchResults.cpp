@@ -56,8 +56,9 @@ std::vector<MemoryFigure>& MemoryFigures() {
 double KiB(std::size_t bytes) { return static_cast<double>(bytes) / 1024.0; }
 
 std::string BuildLine(const RunDescription& run) {
-    return "Build measured: " + run.build + " (" + run.buildType + ", runtime checks " +
-           (run.runtimeChecks ? "ON: UB trap, libstdc++ assertions" : "OFF") + ").";
+    return "Build measured: " + run.build + ", " + (run.abi == "msvc" ? "MSVC" : "GCC") + " ABI (" +
+           run.buildType + ", runtime checks " +
+           (run.runtimeChecks ? "ON: UB trap, the C++ library's assertions" : "OFF") + ").";
 }
 
 std::optional<SampleSummary> SummaryOf(const std::string& name) {
@@ -271,6 +272,7 @@ bool WriteJson(const std::wstring& path, const RunDescription& run) {
         {"subject", run.subject},
         {"build", run.build},
         {"build_type", run.buildType},
+        {"abi", run.abi},
         {"runtime_checks", run.runtimeChecks},
         {"spread", "interquartile range of the per-call samples"},
         {"baseline", "the same events serialised with nlohmann/json, each appended with one WriteFile"},

@@ -58,6 +58,7 @@ struct RunDescription {
     std::string subject;    // what was measured, and how it was reached
     std::string build;      // "shipping" or "checked"
     std::string buildType;  // the CMake build type
+    std::string abi;        // "gcc" or "msvc"
     bool runtimeChecks = false;
     int samplesPerBenchmark = 0;
 };

@@ -1,6 +1,7 @@
 #include "PageParts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "HtmlText.h"
@@ -8,6 +9,13 @@
 namespace page {
 
 std::string Number(double value) {
+    // Most positions are whole numbers: written by hand, they skip the C
+    // runtime's formatting of a double, which a page calls for hundreds of
+    // times. The text is what "%.1f" gives, the sign of a negative zero kept.
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        const auto whole = static_cast<long long>(value);
+        return (std::signbit(value) && whole == 0 ? "-" : "") + std::to_string(whole) + ".0";
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;

@@ -61,7 +61,10 @@ endif()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${link_flags}")
-set(runtime_libraries "ucrtbase.lib vcruntime140.lib msvcp140.lib kernel32.lib ntdll.lib user32.lib")
+# vcruntime140 first: a function both it and ucrtbase export under Wine
+# (memcpy, __CxxFrameHandler3, ...) is bound to vcruntime140, where the
+# redistributable has it.
+set(runtime_libraries "vcruntime140.lib ucrtbase.lib msvcp140.lib kernel32.lib ntdll.lib user32.lib")
 if(NOT VKT_MSVC_WITHOUT_LIBCXX)
     set(runtime_libraries "libc++.lib ${runtime_libraries}")
 endif()

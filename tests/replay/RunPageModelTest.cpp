@@ -13,20 +13,14 @@
 #include "HtmlText.h"
 #include "RunTimeline.h"
 #include "TimeAxis.h"
+#include "TimedEventMaker.h"
 
 namespace {
 
 using Attributes = std::map<std::string, std::string>;
 
 TimedEvent Event(const std::string& component, Attributes attributes, const std::string& time = "") {
-    TimedEvent timed;
-    timed.event.hasComponent = true;
-    timed.event.component = component;
-    timed.event.attributes = std::move(attributes);
-    const auto name = timed.event.attributes.find("a.event.name");
-    if (name != timed.event.attributes.end()) timed.event.eventName = name->second;
-    timed.time = time;
-    return timed;
+    return MakeTimedEvent(component, std::move(attributes), time);
 }
 
 TimedEvent Page(const std::string& what, const std::string& name) {

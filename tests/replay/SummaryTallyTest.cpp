@@ -3,6 +3,7 @@
 // product, and durations; then the page drawn from it, with hostile texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "SummaryPage.h"
 #include "SummaryTally.h"
 #include "SummaryTimes.h"
+#include "TimedEventMaker.h"
 
 namespace {
 
@@ -21,18 +23,10 @@ using Attributes = std::map<std::string, std::string>;
 
 // Events at whole seconds after the start of a day.
 TimedEvent At(int second, const std::string& component, Attributes attributes = {}) {
-    TimedEvent timed;
-    timed.event.hasComponent = true;
-    timed.event.component = component;
-    timed.event.attributes = std::move(attributes);
-    const auto name = timed.event.attributes.find("a.event.name");
-    if (name != timed.event.attributes.end()) timed.event.eventName = name->second;
-    if (second >= 0) {
-        char time[32];
+    char time[32] = "";
+    if (second >= 0)
         std::snprintf(time, sizeof time, "2026-12-22T10:%02d:%02d.000Z", second / 60, second % 60);
-        timed.time = time;
-    }
-    return timed;
+    return MakeTimedEvent(component, std::move(attributes), time);
 }
 TimedEvent Page(int second, const std::string& what, const std::string& name) {
     return At(second, "wp.page", {{"a.event.name", "e.page." + what}, {"a.page.name", name}});

@@ -159,19 +159,26 @@ public:
     }
 
 private:
+    // An end closes the open band of its phase, whatever other phases began
+    // since. A begin while its phase is open restarts it, as a download's
+    // begin restarts a download: the band left open stops at its begin
+    // instead of running on under the new one to the end of the run.
     void AddPhase(const std::string& phase, bool begin, std::size_t index) {
+        Band* open = nullptr;
+        for (auto band = timeline_.bands.rbegin(); band != timeline_.bands.rend() && !open; ++band) {
+            if (band->phase == phase && band->interval.begin && !band->interval.end &&
+                !band->interval.drawnTo)
+                open = &*band;
+        }
         if (begin) {
+            if (open) open->interval.drawnTo = open->interval.begin;
             timeline_.bands.push_back({phase, {index, std::nullopt, std::nullopt, Outcome::Unfinished}});
-            return;
+        } else if (open) {
+            open->interval.end = index;
+            open->interval.outcome = Outcome::Done;
+        } else {
+            timeline_.bands.push_back({phase, {std::nullopt, index, std::nullopt, Outcome::Done}});
         }
-        for (auto band = timeline_.bands.rbegin(); band != timeline_.bands.rend(); ++band) {
-            if (band->phase == phase && band->interval.begin && !band->interval.end) {
-                band->interval.end = index;
-                band->interval.outcome = Outcome::Done;
-                return;
-            }
-        }
-        timeline_.bands.push_back({phase, {std::nullopt, index, std::nullopt, Outcome::Done}});
     }
 
     // Closes the latest open page of that name; a destroy without its init

@@ -11,6 +11,7 @@
 #include "EventFile.h"
 #include "EventTime.h"
 #include "HtmlText.h"
+#include "RunPage.h"
 #include "RunTimeline.h"
 #include "TimeAxis.h"
 #include "TimedEventMaker.h"
@@ -206,6 +207,190 @@ TEST(RunPageModel, EveryEventHasOnePlaceOnTheTimeline) {
         EXPECT_EQ(lane.marks, expected[i].marks);
     }
     EXPECT_EQ(timeline.waypoints, (std::vector<std::size_t>{17, 18, 19}));
+}
+
+TimedEvent Phase(const std::string& phase, const std::string& what) {
+    return Event("wp.setup." + phase + "." + what, {});
+}
+TimedEvent Click() { return Event("wp.button", {{"a.button.caption", "Next"}}); }
+
+// An interval as "begin-end outcome": "start" for a begin before the events,
+// "(n)" for an open interval drawn to event n, "run end" for one drawn on.
+std::string IntervalText(const Interval& interval) {
+    const auto at = [](const std::optional<std::size_t>& index) { return std::to_string(*index); };
+    std::string text = (interval.begin ? at(interval.begin) : "start") + "-";
+    text += interval.end ? at(interval.end) : interval.drawnTo ? "(" + at(interval.drawnTo) + ")" : "run end";
+    const char* const kOutcomes[] = {"done", "failed", "cancelled", "unfinished"};
+    return text + " " + kOutcomes[static_cast<int>(interval.outcome)];
+}
+
+// The timeline as lines of text: each band, then each lane with its bars
+// and marks, then the waypoints.
+std::vector<std::string> TimelineText(const RunTimeline& timeline) {
+    std::vector<std::string> lines;
+    for (const Band& band : timeline.bands)
+        lines.push_back("phase " + band.phase + ": " + IntervalText(band.interval));
+    const char* const kKinds[] = {"page ", "outside pages", "download ", "install ", "other"};
+    for (const Lane& lane : timeline.lanes) {
+        std::string line = kKinds[static_cast<int>(lane.kind)] + lane.label + ":";
+        for (std::size_t i = 0; i < lane.bars.size(); ++i)
+            line += (i ? ", " : " ") + IntervalText(lane.bars[i]);
+        if (!lane.marks.empty()) line += " | marks";
+        for (std::size_t mark : lane.marks) line += " " + std::to_string(mark);
+        lines.push_back(line);
+    }
+    if (!timeline.waypoints.empty()) lines.push_back("waypoints");
+    for (std::size_t waypoint : timeline.waypoints) lines.back() += " " + std::to_string(waypoint);
+    return lines;
+}
+
+// Every kind of span the timeline pairs up, closed out of order, begun again
+// after a pause, an error, an end or a cancel, never closed, or closed
+// without a begin among the events. Events are numbered from 0.
+TEST(RunPageModel, SpansPairUpByKindAndName) {
+    const std::string u = "https://u.example/a.kpx";
+    const std::string v = "https://v.example/b.kpx";
+    const struct {
+        const char* what;
+        std::vector<TimedEvent> events;
+        std::vector<std::string> timeline;
+    } cases[] = {
+        {"an outer page destroyed first: the click after it is the inner page's",
+         {Page("init", "A"), Page("init", "B"), Page("destroy", "A"), Click(), Page("destroy", "B")},
+         {"page A: 0-2 done", "page B: 1-4 done | marks 3"}},
+        {"a page opened inside one of its name: a destroy closes the inner one",
+         {Page("init", "A"), Page("init", "A"), Click(), Page("destroy", "A"), Click(), Page("destroy", "A")},
+         {"page A: 0-5 done | marks 4", "page A: 1-3 done | marks 2"}},
+        {"a page opened again after it closed, and a click between",
+         {Page("init", "A"), Page("destroy", "A"), Click(), Page("init", "A"), Click()},
+         {"page A: 0-1 done", "page A: 3-run end unfinished | marks 4", "outside pages: | marks 2"}},
+        {"a page destroyed that was open before the events, inside an open one",
+         {Page("init", "A"), Page("destroy", "B"), Click(), Page("destroy", "A")},
+         {"page A: 0-3 done | marks 2", "page B: start-1 done"}},
+        {"phases ended out of order",
+         {Phase("initialization", "begin"), Phase("configuration", "begin"), Phase("initialization", "end"),
+          Phase("configuration", "end")},
+         {"phase initialization: 0-2 done", "phase configuration: 1-3 done"}},
+        {"a phase begun again before its end stops where it began",
+         {Phase("installation", "begin"), Click(), Phase("installation", "begin"),
+          Phase("installation", "end"), Phase("installation", "begin")},
+         {"phase installation: 0-(0) unfinished", "phase installation: 2-3 done",
+          "phase installation: 4-run end unfinished", "outside pages: | marks 1"}},
+        {"a phase ended without its begin, and one begun after its end",
+         {Phase("configuration", "end"), Phase("configuration", "begin"), Phase("installation", "begin"),
+          Phase("configuration", "end"), Phase("installation", "end")},
+         {"phase configuration: start-0 done", "phase configuration: 1-3 done",
+          "phase installation: 2-4 done"}},
+        {"a download begun again after a pause: the first attempt stops at its pause",
+         {Download("begin", u), Download("pause", u), Download("begin", u), Download("end", u)},
+         {"download " + u + ": 0-(1) unfinished, 2-3 done | marks 1"}},
+        {"a download begun again after its end and after its cancel",
+         {Download("begin", u), Download("end", u), Download("begin", u), Download("cancel", u),
+          Download("begin", u), Download("resume", u)},
+         {"download " + u + ": 0-1 done, 2-3 cancelled, 4-run end unfinished | marks 5"}},
+        {"downloads ended out of order, one through an error",
+         {Download("begin", u), Download("begin", v), Download("end", u), Download("error", v),
+          Download("end", v)},
+         {"download " + u + ": 0-2 done", "download " + v + ": 1-4 done | marks 3"}},
+        {"a download that failed and was never begun again stops at its last event",
+         {Download("begin", u), Download("error", u), Download("retry", u), Click(), Download("error", v)},
+         {"outside pages: | marks 3", "download " + u + ": 0-(2) failed | marks 1 2",
+          "download " + v + ": | marks 4"}},
+        {"downloads ended and cancelled without a begin among the events, one twice",
+         {Download("end", u), Download("cancel", v), Download("pause", v), Download("end", u)},
+         {"download " + u + ": start-0 done, start-3 done",
+          "download " + v + ": start-1 cancelled | marks 2"}},
+        {"installs ended out of order",
+         {Install("begin", "P"), Install("begin", "Q"), Install("end", "P"), Install("error", "Q")},
+         {"install P: 0-2 done", "install Q: 1-3 failed"}},
+        {"an install begun again while open, after its end, its error and its cancel",
+         {Install("begin", "P"), Install("begin", "P"), Install("end", "P"), Install("begin", "P"),
+          Install("error", "P"), Install("begin", "P"), Install("cancel", "P"), Install("begin", "P")},
+         {"install P: 0-(0) unfinished, 1-2 done, 3-4 failed, 5-6 cancelled, 7-run end unfinished"}},
+        {"installs ended, failed and cancelled without a begin among the events",
+         {Install("end", "P"), Install("error", "Q"), Install("cancel", "R")},
+         {"install P: start-0 done", "install Q: start-1 failed", "install R: start-2 cancelled"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TimelineText(BuildTimeline(c.events)), c.timeline);
+    }
+}
+
+// Every text from the events and from the file's reading, each with all of
+// the characters markup gives a meaning to, in every place the page writes
+// it: element text, attribute values and SVG titles. Each text begins with a
+// tag of its own, so a place that writes it unescaped shows as the tag
+// followed by a raw quote.
+TEST(RunPageModel, EveryTextIsEscapedWhereverThePageWritesIt) {
+    const std::string nasty = "\"'<>&\nx";
+    const auto text = [&](const std::string& tag) { return tag + nasty; };
+    const auto shown = [&](const std::string& tag) { return HtmlEscaped(text(tag)); };
+    // What a component name can break out of an attribute with.
+    const std::string breakout = "wp.\"><style>body{display:none}</style><g class=\"x";
+    std::vector<TimedEvent> events = {
+        Event("wp.setup." + text("Phase") + ".begin", {}),
+        Page("init", text("PageName")),
+        Event(breakout, {{text("MarkKey"), text("MarkValue")}}, text("Time")),
+        Event("wp.button", {{"a.button.caption", text("Caption")}}),
+        Download("begin", text("Url")),
+        Event("wp.download", {{"a.event.name", "e.download.error"},
+                              {"a.download.url", text("Url")},
+                              {"a.download.errmsg", text("ErrorText")}}),
+        Install("begin", text("Product")),
+        Page("destroy", text("PageName")),
+        Event("wp.setup", {{text("WaypointKey"), text("WaypointValue")}}),
+    };
+    events[0].event.sessionId = text("Session");
+    PageSource source(text("Description"), {text("Problem")});
+    source.guesses = {text("Guess")};
+    source.caveat = text("Caveat");
+    const std::string html = RenderRunPage(BuildTimeline(events), source);
+
+    const struct {
+        const char* place;
+        std::string written;
+    } places[] = {
+        {"component name in a mark's data-kind", "data-kind=\"" + HtmlEscaped(breakout) + "\""},
+        {"component name in a mark's title", "\n" + HtmlEscaped(breakout) + "\n"},
+        {"attribute key and value in a mark's title", shown("MarkKey") + " = " + shown("MarkValue")},
+        {"event time in a mark's title", " at " + shown("Time") + "\n"},
+        {"interface text in a mark's title", "a.button.caption = " + shown("Caption") + "</title>"},
+        {"phase in a band's data-phase", "data-phase=\"" + shown("Phase") + "\""},
+        {"phase in a band's title", "<title>" + shown("Phase") + " phase (unfinished)"},
+        {"phase as a band's text", "\">" + shown("Phase") + "</text>"},
+        {"page name in a span's data-page", "data-page=\"" + shown("PageName") + "\""},
+        {"page name in a lane's title", "<title>page " + shown("PageName") + "</title>"},
+        {"page name as a lane's text", "</title>page " + shown("PageName") + "</text>"},
+        {"page name in a span's title", "<title>page " + shown("PageName") + " (done)"},
+        {"URL in a lane's title", "<title>download " + shown("Url") + "</title>"},
+        {"URL as a lane's text", "</title>download " + shown("Url") + "</text>"},
+        {"error text in a mark's title", "a.download.errmsg = " + shown("ErrorText") + "\n"},
+        {"product in a lane's title", "<title>install " + shown("Product") + "</title>"},
+        {"product as a lane's text", "</title>install " + shown("Product") + "</text>"},
+        {"waypoint key and value in its table",
+         "<th>" + shown("WaypointKey") + "</th><td>" + shown("WaypointValue") + "</td>"},
+        {"session in the header", " &middot; session " + shown("Session") + " &middot;"},
+        {"description as the page's title", "<title>Set-up run: " + shown("Description") + "</title>"},
+        {"description in the header", "<p class=\"summary\">" + shown("Description") + " &middot;"},
+        {"a line left out", "<li>left out: " + shown("Problem") + "</li>"},
+        {"a line read with a guess", "<li>read with a guess: " + shown("Guess") + "</li>"},
+        {"the caveat", "<p class=\"hint\">" + shown("Caveat") + "</p>"},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.place);
+        EXPECT_NE(html.find(p.written), std::string::npos);
+    }
+    for (const char* tag :
+         {"Phase", "PageName", "MarkKey", "MarkValue", "Time", "Caption", "Url", "ErrorText", "Product",
+          "WaypointKey", "WaypointValue", "Session", "Description", "Problem", "Guess", "Caveat"}) {
+        SCOPED_TRACE(tag);
+        EXPECT_EQ(html.find(tag + std::string("\"")), std::string::npos);
+        EXPECT_EQ(html.find(tag + std::string("'")), std::string::npos);
+    }
+    EXPECT_EQ(html.find("\"><style>"), std::string::npos);
+    // The page's own style sheet is its only one.
+    EXPECT_EQ(html.find("<style"), html.rfind("<style"));
 }
 
 TEST(RunPageModel, EventsOfTheSameTimeAreSpreadInTheirOrder) {

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "LineWriter.h"
 #include "SdkFiles.h"
 
 namespace vktsdk {
@@ -30,13 +31,11 @@ EventFile::EventFile(std::string sessionId, Access access)
 
 bool EventFile::Open(const std::wstring& folder) {
     // No FILE_SHARE_DELETE: while the session writes, nobody can delete or
-    // rename the file under it and take accepted events with it.
-    if (access_ == Access::Shared) {
-        file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_APPEND_DATA,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE);
-        return file_.valid();
-    }
-    file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_WRITE_DATA, FILE_SHARE_READ);
+    // rename the file under it and take accepted events with it. Both kinds
+    // write at the file pointer, set to the end: a shared file's end is
+    // found again under the append lock before each line.
+    const DWORD share = access_ == Access::Shared ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_WRITE_DATA, share);
     LARGE_INTEGER start = {};
     if (file_.valid() && SetFilePointerEx(file_.get(), start, nullptr, FILE_END)) return true;
     file_.reset();
@@ -48,13 +47,20 @@ EventFile::Result EventFile::Append(const std::wstring& folder, const std::strin
         if (folder.empty()) return Result::NoFolder;
         if (!Open(folder)) return Result::NotWritten;
     }
-    DWORD written = 0;
-    const bool whole =
-        WriteFile(file_.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-        written == line.size();
-    if (whole && StillOnDisk(file_.get())) return Result::Appended;
+    if (access_ == Access::Sole ? AppendSole(line) : AppendShared(line)) return Result::Appended;
     file_.reset();
     return Result::NotWritten;
+}
+
+bool EventFile::AppendSole(const std::string& line) {
+    return WriteLine(file_.get(), line) && StillOnDisk(file_.get());
+}
+
+bool EventFile::AppendShared(const std::string& line) {
+    const AppendLock lock(file_.get());
+    LARGE_INTEGER zero = {};
+    return lock.held() && SetFilePointerEx(file_.get(), zero, nullptr, FILE_END) &&
+           WriteLine(file_.get(), line) && StillOnDisk(file_.get());
 }
 
 }  // namespace vktsdk

@@ -11,11 +11,12 @@ namespace vktsdk {
 class EventFile {
 public:
     enum class Result { Appended, NoFolder, NotWritten };
-    // Shared: other handles may write too, so every write goes to the end
-    // of the file (append access). Sole: a session id this process issued,
-    // whose file nobody else writes; it is opened without write sharing and
-    // written at its own file pointer, which stays at the end. Under Wine a
-    // plain write costs less than half of an appending one.
+    // Shared: other processes may write too, so every line is written at
+    // the end found under the file's append lock (LineWriter.h). Sole: a
+    // session id this process issued, whose file nobody else writes; it is
+    // opened without write sharing and written at its own file pointer,
+    // which stays at the end, with no lock. Under Wine a plain write costs
+    // less than half of an appending one.
     enum class Access { Shared, Sole };
 
     EventFile(std::string sessionId, Access access);
@@ -30,6 +31,8 @@ public:
 
 private:
     bool Open(const std::wstring& folder);
+    bool AppendSole(const std::string& line);
+    bool AppendShared(const std::string& line);
 
     std::string sessionId_;
     Access access_;

@@ -17,12 +17,12 @@ std::wstring EventsFolderPath();
 // for the empty id. Characters outside [A-Za-z0-9-_.{}] become "_".
 std::wstring EventFileName(const std::string& sessionId);
 
-// Opens folder\name for writing with the access (FILE_APPEND_DATA or
-// FILE_WRITE_DATA) and sharing given. The folders are made only when the
+// Opens folder\name for writing with the access and sharing given. The folders are made only when the
 // open finds them missing: SHCreateDirectoryExW costs many times what the
 // open does.
 FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD access, DWORD share);
-// Appends bytes with one write; false when the file cannot be opened.
+// Appends bytes with one write at the end, under the file's append lock: the
+// file may be shared with other processes. False when it was not written.
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes);
 // The whole file, or false when missing or unreadable.
 bool ReadWholeFile(const std::wstring& path, std::string& bytes);

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
 #include "ScratchEnvironment.h"
 #include "VktSDKTesting.h"
+#include "WriterProcess.h"
 
 namespace {
 
@@ -25,55 +25,6 @@ namespace sdktest = Kestrova::VKTDesktopSDK::Testing;
 
 constexpr int kKills = 36;
 constexpr DWORD kWaitLimitMs = 10000;
-
-std::wstring WriterExe() { return BinaryFolder() + L"sdk_event_writer.exe"; }
-
-// The numbers the child reported: one per line, each after its TrackEvent returned.
-std::vector<long> Reported(const std::wstring& path) {
-    std::vector<long> numbers;
-    std::istringstream in(ReadFileBytes(path));
-    for (std::string line; std::getline(in, line);) numbers.push_back(std::stol(line));
-    return numbers;
-}
-
-class KilledWriter {
-public:
-    // session: the id to track under, or "--initialize <file>".
-    KilledWriter(const std::wstring& session, const std::wstring& reportPath) {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        const HANDLE report =
-            CreateFileW(reportPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (report == INVALID_HANDLE_VALUE) return;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = report;
-        startup.hStdError = report;
-        startup.hStdInput = INVALID_HANDLE_VALUE;
-        const std::wstring exe = WriterExe();
-        std::wstring commandLine = L"\"" + exe + L"\" " + session;
-        started_ = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  nullptr, &startup, &process_) != FALSE;
-        CloseHandle(report);
-    }
-    ~KilledWriter() {
-        if (!started_) return;
-        TerminateProcess(process_.hProcess, 1);
-        WaitForSingleObject(process_.hProcess, kWaitLimitMs);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-    }
-    KilledWriter(const KilledWriter&) = delete;
-    KilledWriter& operator=(const KilledWriter&) = delete;
-
-    bool started() const { return started_; }
-    HANDLE process() const { return process_.hProcess; }
-
-private:
-    bool started_ = false;
-    PROCESS_INFORMATION process_{};
-};
 
 }  // namespace
 
@@ -89,7 +40,7 @@ TEST(SdkDurability, EveryReturnedEventIsInTheFileAfterAKillAtARandomPoint) {
         const std::wstring idPath = scratch.Root() + L"\\" + name + L".id";
         const bool issued = round % 2 == 0;
         {
-            KilledWriter writer(issued ? L"--initialize \"" + idPath + L"\"" : name, reportPath);
+            WriterProcess writer(issued ? L"--initialize \"" + idPath + L"\"" : name, reportPath);
             ASSERT_TRUE(writer.started()) << "cannot start " << Utf8(WriterExe());
             const ULONGLONG deadline = GetTickCount64() + kWaitLimitMs;
             // The child's reports grow by at most 7 bytes each, so a size
@@ -112,7 +63,7 @@ TEST(SdkDurability, EveryReturnedEventIsInTheFileAfterAKillAtARandomPoint) {
             ASSERT_EQ(WaitForSingleObject(writer.process(), kWaitLimitMs), static_cast<DWORD>(WAIT_OBJECT_0));
         }
 
-        const std::vector<long> reported = Reported(reportPath);
+        const std::vector<long> reported = ReportedNumbers(reportPath);
         ASSERT_GE(reported.size(), static_cast<std::size_t>(killAfter));
         const std::string session = issued ? ReadFileBytes(idPath) : Utf8(name);
         ASSERT_EQ(session.size(), issued ? 36u : name.size());

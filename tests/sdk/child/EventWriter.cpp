@@ -1,13 +1,17 @@
-// Child process of the durability test: tracks numbered events under the
-// session id given as its argument, as fast as it can, and after each
-// TrackEvent that returned 0 writes the event's number and a line end to its
-// standard output. It runs until it is killed (or 1,000,000 events).
+// Child process of the durability and shared-file tests: tracks numbered
+// events under the session id given as its argument, as fast as it can, and
+// after each TrackEvent that returned 0 writes the event's number and a line
+// end to its standard output. It runs until it is killed, or until it has
+// tracked its count of events (1,000,000 unless "--count N"), and exits 0.
 // "--initialize FILE" instead tracks under a session id of its own Initialize,
-// written to FILE before the first event.
+// written to FILE before the first event. "--writer TAG" puts TAG in every
+// event (attribute "a.writer"), so that several writers of one file can be
+// told apart. An event TrackEvent refused ends the process with exit code 3.
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <cwchar>
 #include <string>
 
 #include "VktSDKWrapper.h"
@@ -22,32 +26,59 @@ sdk::VKTString Text(const std::string& utf8) {
     return text;
 }
 
+std::string Narrow(const std::wstring& text) {
+    std::string narrow;
+    for (wchar_t c : text) narrow += static_cast<char>(c);
+    return narrow;
+}
+
+bool SaveSessionId(const wchar_t* path, const sdk::VKTString& session) {
+    const HANDLE idFile = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool saved =
+        idFile != INVALID_HANDLE_VALUE &&
+        WriteFile(idFile, session.c_str(), static_cast<DWORD>(session.size()), &written, nullptr) &&
+        written == session.size();
+    if (idFile != INVALID_HANDLE_VALUE) CloseHandle(idFile);
+    return saved;
+}
+
 }  // namespace
 
 int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argv == nullptr || (argc != 2 && !(argc == 3 && std::wstring(argv[1]) == L"--initialize"))) return 2;
+    if (argv == nullptr || argc < 2) return 2;
     sdk::VKTString session;
-    if (argc == 3) {
+    int next = 1;
+    if (std::wstring(argv[1]) == L"--initialize") {
+        if (argc < 3) return 2;
         const sdk::VKTString none = Text("");
         if (sdk::Initialize(none, none, none, none, none, session) != 0) return 5;
-        const HANDLE idFile = CreateFileW(argv[2], GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD written = 0;
-        const bool saved =
-            idFile != INVALID_HANDLE_VALUE &&
-            WriteFile(idFile, session.c_str(), static_cast<DWORD>(session.size()), &written, nullptr) &&
-            written == session.size();
-        if (idFile != INVALID_HANDLE_VALUE) CloseHandle(idFile);
-        if (!saved) return 6;
+        if (!SaveSessionId(argv[2], session)) return 6;
+        next = 3;
     } else {
         session.SetStringW(argv[1]);
+        next = 2;
     }
+    std::string writer;
+    long count = 1000000;
+    for (; next + 1 < argc; next += 2) {
+        const std::wstring option = argv[next];
+        if (option == L"--writer") {
+            writer = Narrow(argv[next + 1]);
+        } else if (option == L"--count") {
+            count = std::wcstol(argv[next + 1], nullptr, 10);
+        } else {
+            return 2;
+        }
+    }
+    if (next != argc) return 2;
     LocalFree(argv);
 
     const HANDLE reports = GetStdHandle(STD_OUTPUT_HANDLE);
-    for (int number = 1; number <= 1000000; ++number) {
+    for (long number = 1; number <= count; ++number) {
         sdk::Facet::Core core;
         core.SetType(static_cast<sdk::Facet::Core::Type>(9));
         core.SetScope(static_cast<sdk::Facet::Core::Scope>(35));
@@ -59,6 +90,7 @@ int main() {
         component->SetComponentAttribute(Text("a.padding"),
                                          Text(std::string(static_cast<std::size_t>(number % 997), 'x')));
         component->SetComponentAttribute(Text("a.number"), Text(std::to_string(number)));
+        if (!writer.empty()) component->SetComponentAttribute(Text("a.writer"), Text(writer));
         if (sdk::TrackEvent(session, core.Build(sdk::JsonValue()), nullptr) != 0) return 3;
         const std::string report = std::to_string(number) + "\n";
         DWORD written = 0;

@@ -1,0 +1,156 @@
+// Processes that track events under one session id none of them issued share
+// its events file, as every process shares the no-session file. Every event
+// whose TrackEvent returned must be in the file exactly once, as a whole
+// line, whatever the other writers do and wherever one of them is killed.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Dice.h"
+#include "ScratchEnvironment.h"
+#include "SdkJournal.h"
+#include "VktSDKTesting.h"
+#include "WriterProcess.h"
+
+namespace sdk = Kestrova::VKTDesktopSDK;
+
+namespace {
+
+constexpr long kEventsPerWriter = 3000;
+constexpr DWORD kWaitLimitMs = 60000;
+
+// The ids whose files are shared: one given to every writer, and the empty id.
+const char* const kSharedIds[] = {"shared-by-all", ""};
+
+std::wstring Quoted(const std::string& text) { return L"\"" + Wide(text) + L"\""; }
+
+// The numbers in the file, per writer tag, in file order. A line that is not
+// whole JSON fails the test.
+std::map<std::string, std::vector<long>> NumbersByWriter(const std::string& bytes) {
+    std::map<std::string, std::vector<long>> numbers;
+    EXPECT_TRUE(bytes.empty() || bytes.back() == '\n') << "the file ends inside a line";
+    std::istringstream in(bytes);
+    std::size_t torn = 0;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        const nlohmann::json* attributes =
+            event.is_discarded() ? nullptr : &event["event"]["facets"]["component"]["attributes"];
+        if (!attributes || !attributes->contains("a.writer") || !attributes->contains("a.number")) {
+            if (torn++ == 0) ADD_FAILURE() << "not a whole event line: " << line.substr(0, 120);
+            continue;
+        }
+        numbers[(*attributes)["a.writer"].get<std::string>()].push_back(
+            std::stol((*attributes)["a.number"].get<std::string>()));
+    }
+    EXPECT_EQ(torn, 0u) << "torn lines";
+    return numbers;
+}
+
+sdk::JsonValue WriterEvent(const char* writer, long number) {
+    sdk::Facet::Core core;
+    core.SetType(static_cast<sdk::Facet::Core::Type>(9));
+    core.SetScope(static_cast<sdk::Facet::Core::Scope>(35));
+    auto* component = static_cast<sdk::Facet::Component*>(
+        core.GetFacetByName(sdk::Facet::Component::FacetName(), sdk::Facet::Core::FindOrCreate));
+    component->SetComponentName(SdkText("wp.durable"));
+    component->SetComponentAttribute(SdkText("a.writer"), SdkText(writer));
+    component->SetComponentAttribute(SdkText("a.number"), SdkText(std::to_string(number).c_str()));
+    return core.Build(sdk::JsonValue());
+}
+
+}  // namespace
+
+// Two or three writers of one file, started a few milliseconds apart; each is
+// killed after a random number of reports, or left to track all its events.
+// A killed writer may leave out the one event whose TrackEvent it had not yet
+// returned from, or have written it whole; nothing else.
+TEST(SharedEventFile, WritersKilledAtRandomLoseNoReturnedEventAndTearNoLine) {
+    sdktest::Reset();
+    Dice dice(523);
+    for (const char* id : kSharedIds) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(std::string("session '") + id + "', round " + std::to_string(round));
+            ScratchEnvironment scratch;  // the children inherit its application-data folder
+            const std::size_t writerCount = 2 + dice.Below(2);
+            std::vector<std::optional<std::size_t>> killAfter(writerCount);
+            std::vector<std::unique_ptr<WriterProcess>> writers;
+            for (std::size_t w = 0; w < writerCount; ++w) {
+                if (!dice.Chance(30)) killAfter[w] = dice.Below(kEventsPerWriter);
+                Sleep(static_cast<DWORD>(dice.Below(40)));
+                writers.push_back(std::make_unique<WriterProcess>(
+                    Quoted(id) + L" --writer w" + std::to_wstring(w) + L" --count " +
+                        std::to_wstring(kEventsPerWriter),
+                    scratch.Root() + L"\\w" + std::to_wstring(w) + L".reports"));
+                ASSERT_TRUE(writers.back()->started()) << "cannot start " << Utf8(WriterExe());
+            }
+            std::vector<bool> killed(writerCount, false);
+            const bool allEnded = WaitUntil(
+                [&] {
+                    bool ended = true;
+                    for (std::size_t w = 0; w < writerCount; ++w) {
+                        if (writers[w]->Ended()) continue;
+                        ended = false;
+                        if (killAfter[w] && writers[w]->ReportsAtLeast() >= *killAfter[w]) {
+                            writers[w]->Kill();
+                            killed[w] = true;
+                        }
+                    }
+                    return ended;
+                },
+                kWaitLimitMs);
+            ASSERT_TRUE(allEnded) << "the writers did not finish in time";
+
+            const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath(id)));
+            for (std::size_t w = 0; w < writerCount; ++w) {
+                const std::string tag = "w" + std::to_string(w);
+                SCOPED_TRACE(tag + (killed[w] ? " killed" : " ran to its end"));
+                if (!killed[w]) {
+                    EXPECT_EQ(writers[w]->WaitForExit(0), 0u) << "3: an event was refused";
+                }
+                const std::size_t reported =
+                    ReportedNumbers(scratch.Root() + L"\\" + Wide(tag) + L".reports").size();
+                const auto found = written.find(tag);
+                const std::vector<long> numbers =
+                    found == written.end() ? std::vector<long>() : found->second;
+                // 1..n in order, each once: none lost, none written twice.
+                std::size_t inOrder = 0;
+                while (inOrder < numbers.size() && numbers[inOrder] == static_cast<long>(inOrder) + 1)
+                    ++inOrder;
+                EXPECT_EQ(inOrder, numbers.size())
+                    << "event " << inOrder + 1 << " is missing or out of place";
+                EXPECT_GE(numbers.size(), reported) << "a returned event is missing from the file";
+                EXPECT_LE(numbers.size(), reported + 1);
+            }
+        }
+    }
+}
+
+// While this process holds a shared file open, another process writing under
+// the same id has each of its events accepted, and so has this one after it.
+TEST(SharedEventFile, AcceptsEventsWhileAnotherProcessHoldsItOpen) {
+    for (const char* id : kSharedIds) {
+        SCOPED_TRACE(std::string("session '") + id + "'");
+        sdktest::Reset();
+        ScratchEnvironment scratch;
+        ASSERT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 1), nullptr), 0);
+        {
+            WriterProcess child(Quoted(id) + L" --writer child --count 50",
+                                scratch.Root() + L"\\child.reports");
+            ASSERT_TRUE(child.started()) << "cannot start " << Utf8(WriterExe());
+            EXPECT_EQ(child.WaitForExit(kWaitLimitMs), 0u) << "3: the child's TrackEvent refused an event";
+        }
+        EXPECT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 2), nullptr), 0);
+        const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath(id)));
+        EXPECT_EQ(written.at("parent"), (std::vector<long>{1, 2}));
+        EXPECT_EQ(written.count("child") ? written.at("child").size() : 0u, 50u);
+        sdktest::Reset();
+    }
+}

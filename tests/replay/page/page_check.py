@@ -408,6 +408,7 @@ HOSTILE = [
     "]]></svg></g><b>bold</b>",
     "https://evil.example/?a=1&b=<2>&c='3'\"x",
     "<style>body{display:none}</style>",
+    'wp."><style>body{display:none}</style><g class="x',
 ]
 ALLOWED_TAGS = {"html", "head", "meta", "title", "style", "body", "h1", "h2", "p", "ul", "li", "div", "span",
                 "svg", "g", "rect", "line", "text", "circle", "path", "table", "caption", "tbody", "tr", "th",
@@ -440,6 +441,11 @@ def hostile_event_file():
                                "a.install.errmsg": h[0]}, time[5]),
         line(9, "wp." + h[1], {"a.custom": h[4]}, time[5]),
         "<html>not an event</html>",
+        # A component name, a phase and a page name that would each leave an
+        # attribute value through their quotes.
+        line(14, h[7], {"a.note": h[2]}, time[5]),
+        line(15, "wp.setup." + h[3] + ".begin", {}, time[5]),
+        line(16, "wp.page", {"a.event.name": "e.page.init", "a.page.name": h[2]}, time[5]),
         line(10, "wp.page", {"a.event.name": "e.page.destroy", "a.page.name": h[0]}, time[6]),
         line(11, "wp.setup", {"a.setup.mode": h[6], "a." + h[0]: h[1]}, time[7]),
         line(12, "wp.product", {"a.product.name": h[2], "a.product.note": "bad\x01control"}, time[7]),
@@ -448,7 +454,7 @@ def hostile_event_file():
     data = "\n".join(lines).encode("utf-8")
     # A byte that is not UTF-8 inside a text, and a last line cut short.
     data = data.replace(b"bad\\u0001control", b"bad\\u0001control \xff byte")
-    return data + b'\n{"session_id": "s-1", "sequence": 14, "ti'
+    return data + b'\n{"session_id": "s-1", "sequence": 17, "ti'
 
 
 def check_markup(dom, where, failures):
@@ -471,7 +477,7 @@ def check_only_text(dom, where, failures):
     # Control characters and bytes that are not UTF-8 show as U+FFFD.
     if "bad\ufffdcontrol \ufffd byte" not in text:
         failures.append("%s: the control character and the stray byte are not shown as U+FFFD" % where)
-    if "line 10: not a JSON object" not in text or "line 15: not a JSON object" not in text:
+    if "line 10: not a JSON object" not in text or "line 18: not a JSON object" not in text:
         failures.append("%s: the lines left out are not named" % where)
 
 
@@ -482,19 +488,42 @@ def hostile_texts(build, scratch, failures):
     code, out, err = run_tool(build, ["--view", windows_path(events), "--html", windows_path(page)], scratch)
     if code != 0:
         raise CheckFailed("vktreplay --view exited with %d: %s" % (code, err))
-    if "Read 13 events" not in out:
-        failures.append("vktreplay did not read 13 events: %s" % out)
-    for line in ("line 10: not a JSON object", "line 15: not a JSON object"):
+    if "Read 16 events" not in out:
+        failures.append("vktreplay did not read 16 events: %s" % out)
+    for line in ("line 10: not a JSON object", "line 18: not a JSON object"):
         if line not in err:
             failures.append("vktreplay did not name %s on stderr: %s" % (line, err))
     # What the tool wrote, and what the browser made of it.
-    check_only_text(Dom(page.read_text(encoding="utf-8")), "file", failures)
-    dom = Dom(dump_dom(page, scratch))
-    check_only_text(dom, "browser", failures)
+    for where, dom in (("file", Dom(page.read_text(encoding="utf-8"))), ("browser", Dom(dump_dom(page, scratch)))):
+        check_only_text(dom, where, failures)
+        check_hostile_attributes(dom, where, failures)
     drawn = len(dom.with_class("mark")) + len(dom.with_class("band")) + len(dom.with_class("span")) + \
         len(dom.with_class("bar"))
     if drawn == 0:
         failures.append("the hostile page draws nothing")
+    # A text that left its attribute could hide the whole page with a style.
+    timeline = next((e for e in dom.elements if e.tag == "svg" and "timeline" in e.classes()), None)
+    if timeline is None:
+        raise CheckFailed("the hostile page has no time line")
+    window = (max(1600, int(float(timeline.attrs["width"])) + 100), WINDOW_HEIGHT)
+    check_screenshot(screenshot(page, scratch, window), window, failures)
+
+
+def check_hostile_attributes(dom, where, failures):
+    """Each hostile text written into an attribute comes back whole as its
+    value, and the page's style sheet stays its only one."""
+    h = HOSTILE
+    expected = {"data-kind": ("mark", {"wp.button", "wp.infolink", "wp.download", "wp." + h[1], h[7]}),
+                "data-page": ("span", {h[0], h[2]}),
+                "data-phase": ("band", {h[4], h[3]})}
+    for name, (cls, values) in expected.items():
+        got = {e.attrs.get(name) for e in dom.with_class(cls)}
+        if got != values:
+            failures.append("%s: %s of the %ss %r, expected %r" % (where, name, cls, sorted(map(str, got)),
+                                                                    sorted(values)))
+    styles = [e for e in dom.elements if e.tag == "style"]
+    if len(styles) != 1 or styles[0].parent.tag != "head":
+        failures.append("%s: %d style elements, expected the page's own one" % (where, len(styles)))
 
 
 # --- the page drawn from the diagnostic log ---------------------------------
@@ -601,7 +630,7 @@ def hostile_log():
              "wpComboBoxChanged;%s;%s;" % (h[6], h[2]), "DownloadBegin;%s;" % h[5],
              "DownloadError;%s;%s;" % (h[5], h[3]), "InstallBegin;%s;" % h[4],
              "InstallError;%s;" % h[4], "wpPageDestroy;%s;" % h[0], "SETUP;a.%s;%s;" % (h[3], h[1]),
-             "Destroy;", "CommitSetupWaypoint;"]
+             "wpTabClicked;%s;" % h[7], "Destroy;", "CommitSetupWaypoint;"]
     text = "".join("12/22/2026; 10:0:%d; %s\r\n" % (i, line) for i, line in enumerate(lines))
     text = text.replace("InstallBegin", "<script>alert(1)</script>;x;\r\n12/22/2026; 10:0:5; InstallBegin", 1)
     return text.encode("utf-16-le") + "12/22/2026; 10:0:9; wpDownloadSP".encode("utf-16-le")[:-1]
@@ -620,7 +649,7 @@ def hostile_log_texts(build, scratch, failures):
         for hostile in HOSTILE:
             if hostile not in text:
                 failures.append("%s: %r is not shown as text" % (where, hostile))
-        for named in ("line 6: unknown text", "line 13: cut short", "line 13: the file ends in the middle",
+        for named in ("line 6: unknown text", "line 14: cut short", "line 14: the file ends in the middle",
                       "read with a guess: line 3: ambiguous wpComboBoxChanged"):
             if named not in text:
                 failures.append("%s: %r is not named on the page" % (where, named))

@@ -36,8 +36,11 @@ bool EventFile::Open(const std::wstring& folder) {
     // found again under the append lock before each line.
     const DWORD share = access_ == Access::Shared ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_WRITE_DATA, share);
-    LARGE_INTEGER start = {};
-    if (file_.valid() && SetFilePointerEx(file_.get(), start, nullptr, FILE_END)) return true;
+    LARGE_INTEGER zero = {}, end = {};
+    if (file_.valid() && SetFilePointerEx(file_.get(), zero, &end, FILE_END)) {
+        end_ = end.QuadPart;
+        return true;
+    }
     file_.reset();
     return false;
 }
@@ -53,14 +56,14 @@ EventFile::Result EventFile::Append(const std::wstring& folder, const std::strin
 }
 
 bool EventFile::AppendSole(const std::string& line) {
-    return WriteLine(file_.get(), line) && StillOnDisk(file_.get());
+    // The end is known without asking: this handle is the file's only writer.
+    if (!WriteLineAt(file_.get(), end_, line) || !StillOnDisk(file_.get())) return false;
+    end_ += static_cast<LONGLONG>(line.size());
+    return true;
 }
 
 bool EventFile::AppendShared(const std::string& line) {
-    const AppendLock lock(file_.get());
-    LARGE_INTEGER zero = {};
-    return lock.held() && SetFilePointerEx(file_.get(), zero, nullptr, FILE_END) &&
-           WriteLine(file_.get(), line) && StillOnDisk(file_.get());
+    return AppendLineLocked(file_.get(), line) && StillOnDisk(file_.get());
 }
 
 }  // namespace vktsdk

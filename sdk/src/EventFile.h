@@ -23,8 +23,10 @@ public:
 
     // Writes one whole line with one WriteFile at the end of the file, which
     // is opened in folder (made when missing) first when it is not open; an
-    // empty folder is unknown. A write that fails or lands in a file no
-    // longer on disk closes the handle, so the next line opens the file again.
+    // empty folder is unknown. A write that fails part way is cut back, so
+    // the file ends with a whole line whatever this returns. A write that
+    // fails or lands in a file no longer on disk closes the handle, so the
+    // next line opens the file again.
     Result Append(const std::wstring& folder, const std::string& line);
 
     void Close() { file_.reset(); }
@@ -37,6 +39,7 @@ private:
     std::string sessionId_;
     Access access_;
     FileHandle file_;
+    LONGLONG end_ = 0;  // a sole file's end, where its file pointer stands
 };
 
 }  // namespace vktsdk

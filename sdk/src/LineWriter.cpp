@@ -1,5 +1,9 @@
 #include "LineWriter.h"
 
+#include <algorithm>
+
+#include "VktSDKTesting.h"
+
 namespace vktsdk {
 namespace {
 
@@ -12,6 +16,10 @@ OVERLAPPED LockPlace() {
     place.OffsetHigh = kLockOffsetHigh;
     return place;
 }
+
+// Bytes the next write may write before it fails, as on a full disk; negative
+// when no short write is pending. One load per write when unused.
+long pendingShortWrite = -1;
 
 }  // namespace
 
@@ -26,10 +34,44 @@ AppendLock::~AppendLock() {
     UnlockFileEx(file_, 0, 1, 0, &place);
 }
 
-bool WriteLine(HANDLE file, const std::string& line) {
+bool WriteBytes(HANDLE file, const char* data, std::size_t size) {
+    if (pendingShortWrite >= 0) {
+        const auto allowed = std::min(size, static_cast<std::size_t>(pendingShortWrite));
+        pendingShortWrite = -1;
+        DWORD written = 0;
+        if (allowed != 0) WriteFile(file, data, static_cast<DWORD>(allowed), &written, nullptr);
+        SetLastError(ERROR_DISK_FULL);
+        return false;
+    }
     DWORD written = 0;
-    return WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-           written == line.size();
+    return WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+}
+
+bool WriteLineAt(HANDLE file, LONGLONG end, const std::string& line) {
+    if (WriteBytes(file, line.data(), line.size())) return true;
+    const DWORD error = GetLastError();
+    LARGE_INTEGER at = {};
+    at.QuadPart = end;
+    if (SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+    SetLastError(error);
+    return false;
+}
+
+bool AppendLineLocked(HANDLE file, const std::string& line) {
+    const AppendLock lock(file);
+    LARGE_INTEGER zero = {}, end = {};
+    return lock.held() && SetFilePointerEx(file, zero, &end, FILE_END) &&
+           WriteLineAt(file, end.QuadPart, line);
 }
 
 }  // namespace vktsdk
+
+namespace Kestrova {
+namespace VKTDesktopSDK {
+namespace Testing {
+
+void ShortenNextWrite(long bytes) { vktsdk::pendingShortWrite = bytes; }
+
+}  // namespace Testing
+}  // namespace VKTDesktopSDK
+}  // namespace Kestrova

@@ -1,6 +1,7 @@
 // How the stand-in adds one line to a file that must always end with a whole
-// line: one WriteFile, and for a file other processes also write, under a
-// lock that keeps their lines from mixing with it.
+// line: one WriteFile at the end, cut back when it comes up short, and for a
+// file other processes also write, under a lock that keeps their lines from
+// mixing with it.
 #pragma once
 
 #include <windows.h>
@@ -29,7 +30,17 @@ private:
 };
 
 // Writes line at end, where the file pointer stands, with one WriteFile;
-// false unless all of it was written.
-bool WriteLine(HANDLE file, const std::string& line);
+// false unless all of it was written. A write that fails part way (a full
+// disk) is cut back to end, so that the file still ends with a whole line
+// and the next line does not join a fragment. The handle needs
+// FILE_WRITE_DATA, which cutting back takes.
+bool WriteLineAt(HANDLE file, LONGLONG end, const std::string& line);
+
+// WriteLineAt the end of a shared file, found under its append lock.
+bool AppendLineLocked(HANDLE file, const std::string& line);
+
+// The bytes of one WriteFile; false unless all were written. Tests can make
+// the next one write fewer and fail (VktSDKTesting.h, ShortenNextWrite).
+bool WriteBytes(HANDLE file, const char* data, std::size_t size);
 
 }  // namespace vktsdk

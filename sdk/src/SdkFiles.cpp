@@ -1,8 +1,8 @@
 #include "SdkFiles.h"
 
+#include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <cstdio>
 
@@ -12,11 +12,7 @@
 namespace vktsdk {
 namespace {
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
-    DWORD written = 0;
-    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
+bool WriteAll(HANDLE file, const std::string& bytes) { return WriteBytes(file, bytes.data(), bytes.size()); }
 
 }  // namespace
 
@@ -41,8 +37,8 @@ std::wstring EventFileName(const std::string& sessionId) {
     if (sessionId.empty()) return L"no-session.events.jsonl";
     std::wstring name;
     for (char c : sessionId) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '_' || c == '{' || c == '}';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '{' || c == '}';
         name += plain ? static_cast<wchar_t>(c) : L'_';
     }
     return name + L".events.jsonl";
@@ -63,11 +59,7 @@ FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, D
 
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
     const FileHandle file = OpenForAppend(folder, name, FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    if (!file.valid()) return false;
-    const AppendLock lock(file.get());
-    LARGE_INTEGER zero = {};
-    return lock.held() && SetFilePointerEx(file.get(), zero, nullptr, FILE_END) &&
-           WriteLine(file.get(), bytes);
+    return file.valid() && AppendLineLocked(file.get(), bytes);
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
@@ -77,14 +69,13 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
     bytes.clear();
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.append(buffer, read);
+    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
     return true;
 }
 
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    FileHandle file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
     return file.valid() && WriteAll(file.get(), bytes);
 }
 
@@ -130,9 +121,8 @@ std::string NewGuidText() {
     CoCreateGuid(&guid);
     char text[40];
     std::snprintf(text, sizeof text, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
-                  guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6],
-                  guid.Data4[7]);
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
     return text;
 }
 

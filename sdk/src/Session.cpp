@@ -197,6 +197,7 @@ void CloseEventFiles() {
 void Reset() {
     ClearJournal();
     FailNext("");
+    ShortenNextWrite(-1);
     State() = SdkState{};
 }
 

@@ -47,6 +47,12 @@ VKTSDK_TESTING_API LiveObjects Live();
 // cancels a pending fault.
 VKTSDK_TESTING_API void FailNext(const std::string& function);
 
+// The next write of any of the SDK's files writes only the first bytes of
+// what it was given (all of them when fewer) and then fails with
+// ERROR_DISK_FULL, as a write to a disk that fills part way does. Negative
+// cancels it.
+VKTSDK_TESTING_API void ShortenNextWrite(long bytes);
+
 // While set, Initialize leaves the session id empty, as a failing SDK would.
 VKTSDK_TESTING_API void SetInitializeLeavesSessionEmpty(bool on);
 

@@ -52,24 +52,27 @@ protected:
             env_.WriteFile(path, c.bytes);
             watchdog.Enter(c.name);
             std::unique_ptr<BridgeConfig> config(KpxApiObject::getKpxApiObject().openConfig(path.c_str()));
-            ExpectVerdict(c, config.get());
-            if (HasFailure() && ++failures_ > 20) break;  // enough to go on
+            if (!ExpectVerdict(c, config.get()) && ++failures_ > 20) break;  // enough to go on
         }
     }
 
-    static void ExpectVerdict(const ConfigCase& c, BridgeConfig* config) {
+    // False when the case failed.
+    static bool ExpectVerdict(const ConfigCase& c, BridgeConfig* config) {
         if (config == nullptr) {
             EXPECT_NE(c.verdict, ConfigVerdict::Values) << c.name << " was refused: " << Shown(c.bytes);
-            return;
+            return c.verdict != ConfigVerdict::Values;
         }
-        EXPECT_NE(c.verdict, ConfigVerdict::Refused) << c.name << " was accepted: " << Shown(c.bytes);
+        bool passed = c.verdict != ConfigVerdict::Refused;
+        EXPECT_TRUE(passed) << c.name << " was accepted: " << Shown(c.bytes);
         const ConfigValueSet read = {config->getValue1(), config->getValue2(), config->getValue3(),
                                      config->getValue4(), config->getValue5()};
         for (std::size_t i = 0; i < read.size(); ++i) {
             if (c.unchecked[i] || read[i] == c.values[i]) continue;
             ADD_FAILURE() << c.name << ", value" << i + 1 << " is \"" << Shown(read[i]) << "\", not \""
                           << Shown(c.values[i]) << "\": " << Shown(c.bytes);
+            passed = false;
         }
+        return passed;
     }
 
     void TearDown() override { EXPECT_EQ(KpxTesting::LiveConfigs(), 0); }

@@ -43,5 +43,6 @@ std::vector<ConfigCase> ConfigCorpus(std::uint32_t seed, std::size_t count);
 std::vector<ConfigCase> TinyConfigFiles();
 
 // Files that once hung, aborted or crashed the reader, or made it hand on
-// wrong values, each with its right outcome.
+// wrong values, and files at each of its bounds and read boundaries, each
+// with its right outcome.
 std::vector<ConfigCase> HostileConfigFiles();

@@ -15,13 +15,31 @@ std::string FiveValues(const std::string& value5) {
            value5 + "</value5></kpxconfig>";
 }
 
-std::string Utf16LittleEndianWithMark(const std::string& utf8) {
+std::string Utf16LittleEndianWithMark(const std::wstring& text) {
     std::string bytes = "\xFF\xFE";
-    for (wchar_t unit : Wide(utf8)) {
+    for (wchar_t unit : text) {
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
     }
     return bytes;
+}
+
+// Wine's reader asks for 8,188 bytes at a time.
+constexpr std::size_t kFirstRead = 8188;
+
+// A construct in value5 placed so that the first read ends on each of its
+// bytes in turn, after the first: every way a read could cut it. The value
+// is known, so a construct mangled at the cut shows.
+void AddCutsOfTheFirstRead(std::vector<ConfigCase>& cases, const std::string& name,
+                           const std::string& written, const std::string& meant, const ConfigValueSet& abcd) {
+    const std::size_t value5Start = FiveValues("").find("</value5>");
+    for (std::size_t cut = 1; cut < written.size(); ++cut) {
+        const std::string filler(kFirstRead - value5Start - cut, 'w');
+        ConfigValueSet values = abcd;
+        values[4] = filler + meant + "z";
+        cases.push_back({name + " cut after its byte " + std::to_string(cut) + " by the first read",
+                         FiveValues(filler + written + "z"), ConfigVerdict::Values, values});
+    }
 }
 
 }  // namespace
@@ -60,10 +78,13 @@ std::vector<ConfigCase> HostileConfigFiles() {
     std::string eAcute5000;
     for (int i = 0; i < 5000; ++i) eAcute5000 += "\xC3\xA9";
     const std::string longValue(10000, 'w');
-    const std::string utf16 = Utf16LittleEndianWithMark(FiveValues(longValue));
+    const std::string utf16 = Utf16LittleEndianWithMark(Wide(FiveValues(longValue)));
+    // UTF-16 must come in one read: a file that fills the first exactly.
+    const std::size_t utf16Units = kFirstRead / 2 - 1 - FiveValues("").size();
+    const std::string utf16FirstRead(utf16Units, 'u');
     // Wine's reader asks for 8,188 bytes at a time: these put the end of a
     // comment and of a CDATA section across the first boundary.
-    const std::size_t boundary = 8188;
+    const std::size_t boundary = kFirstRead;
     const std::string commentAcross =
         "<kpxconfig><!--" + std::string(boundary - 2 - 15, 'c') + "-->" + FiveValues("e").substr(11);
     const std::size_t value5Start = FiveValues("").find("</value5>");
@@ -74,7 +95,12 @@ std::vector<ConfigCase> HostileConfigFiles() {
     for (int i = 0; i < 21700; ++i) deep += "</n>";
     deep += FiveValues("e").substr(11);
 
-    return {
+    // The file's bound, with the padding the one thing past it: a read
+    // that stopped at the bound would still find a whole document.
+    const std::size_t kBound = 64 * 1024;
+    const std::string atTheBound = FiveValues("e") + std::string(kBound - FiveValues("e").size(), ' ');
+
+    std::vector<ConfigCase> cases = {
         {"text to the end of the file", "<kpxconfig>a", ConfigVerdict::Refused, NoValues()},
         {"start tag at the end of the file", "<kpxconfig>", ConfigVerdict::Refused, NoValues()},
         {"only an XML declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", ConfigVerdict::Refused,
@@ -120,5 +146,68 @@ std::vector<ConfigCase> HostileConfigFiles() {
         {"encoded surrogate", FiveValues("\xED\xA0\x80"), ConfigVerdict::Refused, NoValues()},
         {"references kept in CDATA and comments", "<!-- &#xA; -->" + FiveValues("<![CDATA[&#xA;]]>"),
          ConfigVerdict::Values, withValue5("&#xA;")},
+        {"references kept in processing instructions",
+         "<?pi &bogus; &#99999999999;?>" + FiveValues("e<?p &x;?>"), ConfigVerdict::Values, withValue5("e")},
+
+        // Character references at and past each bound: seven digits, 32 bits
+        // (the reader wraps), U+FFFD, the surrogates, U+0020.
+        {"reference of seven hex digits", FiveValues("&#x0000041;"), ConfigVerdict::Values, withValue5("A")},
+        {"reference of seven decimal digits", FiveValues("&#0000065;"), ConfigVerdict::Values,
+         withValue5("A")},
+        {"reference of eight hex digits", FiveValues("&#x00000041;"), ConfigVerdict::Refused, NoValues()},
+        {"reference of eight decimal digits", FiveValues("&#00000065;"), ConfigVerdict::Refused, NoValues()},
+        {"reference to 2^32 + 0x41", FiveValues("&#x100000041;"), ConfigVerdict::Refused, NoValues()},
+        {"reference to 2^32 + 0x22 between letters", FiveValues("x&#x100000022;y"), ConfigVerdict::Refused,
+         NoValues()},
+        {"decimal reference to 2^32 + 65", FiveValues("&#4294967361;"), ConfigVerdict::Refused, NoValues()},
+        {"reference to 2^32 + 0x41 in an attribute",
+         "<kpxconfig><value1 kind=\"&#x100000041;\">a</value1>" + FiveValues("e").substr(29),
+         ConfigVerdict::Refused, NoValues()},
+        {"reference to the largest code point", FiveValues("&#x10FFFF;"), ConfigVerdict::Refused, NoValues()},
+        {"reference past the largest code point", FiveValues("&#x110000;"), ConfigVerdict::Refused,
+         NoValues()},
+        {"reference to U+FFFD", FiveValues("&#xFFFD;&#65533;"), ConfigVerdict::Values,
+         withValue5("\xEF\xBF\xBD\xEF\xBF\xBD")},
+        {"reference to U+FFFE", FiveValues("&#xFFFE;"), ConfigVerdict::Refused, NoValues()},
+        {"decimal reference to U+FFFE", FiveValues("&#65534;"), ConfigVerdict::Refused, NoValues()},
+        {"references beside the surrogates", FiveValues("&#xD7FF;&#xE000;"), ConfigVerdict::Values,
+         withValue5("\xED\x9F\xBF\xEE\x80\x80")},
+        {"reference to the first surrogate", FiveValues("&#xD800;"), ConfigVerdict::Refused, NoValues()},
+        {"reference to the last surrogate", FiveValues("&#xDFFF;"), ConfigVerdict::Refused, NoValues()},
+        {"reference to a space, lower-case hex", FiveValues("&#x20;&#x65e5;"), ConfigVerdict::Values,
+         withValue5(" \xE6\x97\xA5")},
+
+        // Characters at the edges of what XML allows, written literally.
+        {"U+FFFE in a comment", "<!--\xEF\xBF\xBE-->" + FiveValues("e"), ConfigVerdict::Refused, NoValues()},
+        {"U+FFFF in a value", FiveValues("\xEF\xBF\xBF"), ConfigVerdict::Refused, NoValues()},
+        {"U+FFFD in a value", FiveValues("\xEF\xBF\xBD"), ConfigVerdict::Values, withValue5("\xEF\xBF\xBD")},
+        {"U+001F in a comment", "<!--\x1F-->" + FiveValues("e"), ConfigVerdict::Refused, NoValues()},
+        {"U+001F in a value", FiveValues("\x1F"), ConfigVerdict::Refused, NoValues()},
+        {"UTF-16 lone high surrogate in a comment",
+         Utf16LittleEndianWithMark(L"<!--\xD800-->" + Wide(FiveValues("e"))), ConfigVerdict::Refused,
+         NoValues()},
+        {"UTF-16 lone low surrogate in a comment",
+         Utf16LittleEndianWithMark(L"<!--\xDC00-->" + Wide(FiveValues("e"))), ConfigVerdict::Refused,
+         NoValues()},
+        {"UTF-16 with a stray last byte", Utf16LittleEndianWithMark(Wide(FiveValues("e"))) + " ",
+         ConfigVerdict::Refused, NoValues()},
+        {"UTF-16 filling the first read", Utf16LittleEndianWithMark(Wide(FiveValues(utf16FirstRead))),
+         ConfigVerdict::Values, withValue5(utf16FirstRead)},
+
+        {"file at the size bound", atTheBound, ConfigVerdict::Values, withValue5("e")},
+        {"file one byte past the size bound", atTheBound + " ", ConfigVerdict::Refused, NoValues()},
     };
+    // Every terminator and multi-byte sequence a read might cut; a reference
+    // or entity just before a section.
+    AddCutsOfTheFirstRead(cases, "comment", "<!--c-->", "", abcd);
+    AddCutsOfTheFirstRead(cases, "CDATA section", "<![CDATA[x]]>", "x", abcd);
+    AddCutsOfTheFirstRead(cases, "processing instruction", "<?pi x?>", "", abcd);
+    AddCutsOfTheFirstRead(cases, "entity before a processing instruction", "&amp;<?pi x?>", "&", abcd);
+    AddCutsOfTheFirstRead(cases, "reference before a CDATA section", "&#x41;<![CDATA[]]]>", "A]", abcd);
+    AddCutsOfTheFirstRead(cases, "decimal reference", "&#65;", "A", abcd);
+    AddCutsOfTheFirstRead(cases, "line end", "\r\n", "\n", abcd);
+    AddCutsOfTheFirstRead(cases, "two-byte character", "\xC3\xA9", "\xC3\xA9", abcd);
+    AddCutsOfTheFirstRead(cases, "three-byte character", "\xE6\x97\xA5", "\xE6\x97\xA5", abcd);
+    AddCutsOfTheFirstRead(cases, "four-byte character", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", abcd);
+    return cases;
 }

@@ -56,6 +56,8 @@ std::vector<RunFacts> Tally(SummaryTally& tally, const std::vector<std::vector<T
 
 const std::string kCdn = "https://CDN.example.com/a.kpx";
 const std::string kMirror = "http://user@mirror.example.com:8080/a.kpx?x=1";
+const std::string kRestarted = "https://restarted.example/a.kpx";
+const std::string kOther = "https://other.example/b.kpx";
 
 TEST(SummaryTally, PagesInTheOrderTheRunsMetThem) {
     SummaryTally tally;
@@ -93,22 +95,44 @@ TEST(SummaryTally, PagesInTheOrderTheRunsMetThem) {
     EXPECT_EQ(facts[3].lastPage, "");
 }
 
+// A destroy closes the opening of its own name, as on the page of one run,
+// however the pages were nested.
+TEST(SummaryTally, PagesClosedOutOfOrderAreTimedByName) {
+    SummaryTally tally;
+    const auto facts = Tally(tally, {{Page(0, "init", "Outer"), Page(1, "init", "Inner"),
+                                      Page(4, "destroy", "Outer"), Page(9, "destroy", "Inner")}});
+    std::vector<std::pair<std::string, long long>> times;
+    for (const PageRow* row : tally.Pages().Rows()) times.push_back({row->name, row->totalMs});
+    EXPECT_EQ(times, (std::vector<std::pair<std::string, long long>>{{"Outer", 4000}, {"Inner", 8000}}));
+    EXPECT_EQ(facts[0].lastPage, "Inner");
+}
+
 TEST(SummaryTally, DownloadsByHost) {
     SummaryTally tally;
     const auto facts = Tally(
-        tally, {
-                   {Download(0, "begin", kCdn), Download(1, "pause", kCdn), Download(2, "resume", kCdn),
-                    Download(3, "end", kCdn)},
-                   {Download(0, "begin", kCdn), Download(1, "error", kCdn), Download(1, "retry", kCdn),
-                    Download(2, "error", kCdn), Download(3, "fallback", kMirror),
-                    Download(3, "begin", kMirror), Download(4, "end", kMirror)},
-                   // Begun and never ended (the run stops); an end whose begin came before the events.
-                   {Download(0, "begin", kCdn), Download(0, "end", kMirror), Download(1, "cancel", kMirror)},
-               });
+        tally,
+        {
+            {Download(0, "begin", kCdn), Download(1, "pause", kCdn), Download(2, "resume", kCdn),
+             Download(3, "end", kCdn)},
+            {Download(0, "begin", kCdn), Download(1, "error", kCdn), Download(1, "retry", kCdn),
+             Download(2, "error", kCdn), Download(3, "fallback", kMirror), Download(3, "begin", kMirror),
+             Download(4, "end", kMirror)},
+            // Begun and never ended (the run stops); an end whose begin came before the events.
+            {Download(0, "begin", kCdn), Download(0, "end", kMirror), Download(1, "cancel", kMirror)},
+            // Begun again after a pause, while another host's download began and ended.
+            {Download(0, "begin", kRestarted), Download(1, "pause", kRestarted), Download(1, "begin", kOther),
+             Download(2, "begin", kRestarted), Download(3, "end", kOther), Download(4, "end", kRestarted)},
+        });
     const auto hosts = tally.Hosts().Rows();
-    ASSERT_EQ(hosts.size(), 2u);
+    ASSERT_EQ(hosts.size(), 4u);
     const HostRow& cdn = *hosts[0];
     const HostRow& mirror = *hosts[1];
+    const HostRow& other = *hosts[2];
+    const HostRow& restarted = *hosts[3];
+    EXPECT_EQ((std::vector<std::size_t>{restarted.attempts, restarted.done, restarted.pauses, other.attempts,
+                                        other.done}),
+              (std::vector<std::size_t>{2, 1, 1, 1, 1}));
+    EXPECT_EQ(facts[3].downloadsNotDone, 1u);  // the attempt paused and begun again
     EXPECT_EQ(cdn.host, "cdn.example.com");
     EXPECT_EQ(mirror.host, "mirror.example.com:8080");
     EXPECT_EQ((std::vector<std::size_t>{cdn.runs, cdn.attempts, cdn.done, cdn.cancelled, cdn.errors,
@@ -207,6 +231,20 @@ TEST(SummaryTally, ResultsAndDurations) {
     EXPECT_EQ(tally.Durations().Phases()[0].second.totalMs, 40000 + 20000);
 }
 
+// A phase lasts from its begin to the end of its own name, whatever phases
+// began in between; a phase begun again is timed from its last begin.
+TEST(SummaryTally, PhasesAreTimedByName) {
+    SummaryTally tally;
+    Tally(tally, {{At(0, "wp.setup.initialization.begin"), At(10, "wp.setup.configuration.begin"),
+                   At(20, "wp.setup.initialization.end"), At(50, "wp.setup.configuration.end"),
+                   At(60, "wp.setup.installation.begin"), At(70, "wp.setup.installation.begin"),
+                   At(75, "wp.setup.installation.end"), At(80, "wp.setup.installation.end")}});
+    std::vector<std::pair<std::string, long long>> phases;
+    for (const auto& [phase, row] : tally.Durations().Phases()) phases.push_back({phase, row.totalMs});
+    EXPECT_EQ(phases, (std::vector<std::pair<std::string, long long>>{
+                          {"initialization", 20000}, {"configuration", 40000}, {"installation", 5000}}));
+}
+
 // Read in this order by one reader, so that most share the minute read
 // before: each must give what UtcMilliseconds gives.
 TEST(SummaryTally, EventTimesReadAsThePageReadsThem) {
@@ -239,6 +277,7 @@ TEST(SummaryPage, EveryTextFromTheFilesIsEscaped) {
     SummaryTally tally;
     Tally(tally, {{Page(0, "init", hostile), Download(1, "begin", "https://" + hostile + "/x"),
                    Install(2, "error", hostile), Solution(3, {{"a.solution.error.code", hostile}}),
+                   At(3, "wp.setup." + hostile + ".begin"), At(4, "wp.setup." + hostile + ".end"),
                    SetupWaypoint(4, {{"a.setup.result", hostile}})}});
     ScratchEnvironment env;
     RunList runs(std::filesystem::path(env.Root()) / "list.part");
@@ -247,17 +286,44 @@ TEST(SummaryPage, EveryTextFromTheFilesIsEscaped) {
     row.number = 1;
     row.file = hostile;
     row.pageHref = "x-runs/" + hostile;
+    row.kind = hostile;
+    row.facts.resultKind = RunFacts::Result::Given;
+    row.facts.result = hostile;
+    row.facts.lastPage = hostile;
     runs.Add(row);
     SummarySource source;
     source.folder = hostile;
     source.skipped = {hostile};
     source.skippedCount = 1;
+    source.linesLeftOut = {hostile};
+    source.linesLeftOutCount = 1;
     std::ostringstream out;
     ASSERT_TRUE(WriteSummaryPage(out, tally, source, runs));
     const std::string html = out.str();
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find(hostile), std::string::npos);
-    EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#39;&amp;"), std::string::npos);
+    // Each place the text goes to holds it escaped.
+    const std::string shown = "&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#39;&amp;";
+    const std::string host = "&lt;script&gt;alert(1)&lt;";  // up to the URL's first "/"
+    const std::string places[] = {
+        "<title>Set-up runs: " + shown + "</title>",
+        "<p class=\"summary\">" + shown + " &middot;",
+        "<tr class=\"result\" data-result=\"" + shown + "\" data-runs=\"1\"><td>" + shown + "</td>",
+        "<tr class=\"page\" data-page=\"" + shown + "\"",
+        "<tr class=\"host\" data-host=\"" + host + "\"",
+        "\"><td>" + host + "</td>",
+        "<tr class=\"product\" data-product=\"" + shown + "\"",
+        "<td class=\"codes\">" + shown + "</td>",
+        "<tr class=\"duration\" data-what=\"" + shown + " phase\" data-count=\"1\"><td>" + shown +
+            " phase</td>",
+        "<ul class=\"problems skipped\">\n<li>" + shown + "</li>",
+        "<ul class=\"problems left-out\">\n<li>" + shown + "</li>",
+        "data-result=\"" + shown + "\"><td class=\"n\">1</td><td class=\"file\"><a href=\"x-runs/" + shown +
+            "\">" + shown + "</a></td><td>" + shown + "</td>",
+        "data-last=\"1\"><td>" + shown + "</td>",
+        "<td class=\"n\">-</td><td>" + shown + "</td>",  // the run's last page
+    };
+    for (const std::string& place : places) EXPECT_NE(html.find(place), std::string::npos) << place;
     EXPECT_NE(html.find("data-run=\"1\""), std::string::npos);  // the row came back from the spool
 }
 

@@ -13,11 +13,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A value as the message shows it: compact JSON, cut short when long.
+// A value as the message shows it: compact JSON, cut short when long, but
+// never inside a UTF-8 character, which would show as U+FFFD.
 std::string Shown(const Json& value) {
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    if (text.size() <= 40) return text;
+    std::size_t cut = 37;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
 }
 
 // Text from the scenario as a message shows it: escaped as JSON escapes it,

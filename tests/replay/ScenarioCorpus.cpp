@@ -174,21 +174,48 @@ std::vector<ScenarioCase> ScenarioCorpus(std::uint32_t seed, std::size_t count) 
     return cases;
 }
 
+std::string EveryQuotedName(const std::string& name) {
+    std::string scenario = R"({"@": 1, "config": {"@": "x"}, "calls": [
+        {"call": "@"},
+        {"call": "Destroy", "@": 1},
+        {"call": "wpButtonClicked", "caption": "c", "buttonType": "Push", "state": "@"},
+        {"call": "SendComponentEvent", "sessionId": null, "component": {"name": "c", "@": 1}, "type": 9, "scope": 35},
+        {"call": "SendComponentEvent", "sessionId": null, "component": {"name": "c", "attributes": {"@": 1}},
+         "type": 9, "scope": 35}]})";
+    for (std::size_t at = scenario.find('@'); at != std::string::npos;
+         at = scenario.find('@', at + name.size()))
+        scenario.replace(at, 1, name);
+    return scenario;
+}
+
 std::vector<ScenarioCase> HostileScenarios() {
     const std::string& base = ValidScenario();
     std::string overflowInCall = base;
     overflowInCall.replace(overflowInCall.find("412"), 3, "1e999");
+    // The object is the first level; a description may be any JSON.
+    auto describedAs = [](const std::string& description) {
+        return "{\"description\": " + description + ", \"calls\": []}";
+    };
     return {
         {"a lone number out of range", "1e999", ScenarioVerdict::Overflow},
         {"a number out of range in a call", overflowInCall, ScenarioVerdict::Overflow},
         {"nesting of 21,700 levels", Nested(21700, ""), ScenarioVerdict::TooDeep},
         {"nesting one level too deep", Nested(101, ""), ScenarioVerdict::TooDeep},
-        {"nesting at the bound", Nested(100, ""), ScenarioVerdict::Either},
+        {"nesting at the bound", describedAs(Nested(99, "")), ScenarioVerdict::Accepted},
+        {"nesting one past the bound in a description", describedAs(Nested(100, "")),
+         ScenarioVerdict::TooDeep},
         {"brackets inside a text do not nest",
          "[{\"call\": \"wpWarning\", \"message\": \"" + std::string(500, '[') + "\"}]",
          ScenarioVerdict::Accepted},
+        {"an escaped quote does not end a text",
+         "[{\"call\": \"wpWarning\", \"message\": \"\\\"" + std::string(500, '[') + "\"}]",
+         ScenarioVerdict::Accepted},
+        {"an escaped backslash before the quote that ends a text",
+         "[{\"call\": \"wpWarning\", \"message\": \"\\\\\", \"comment\": " + Nested(101, "") + "}]",
+         ScenarioVerdict::TooDeep},
         {"names holding line feeds",
          R"([{"call": "wp\nPageInit"}, {"call": "wpPageInit", "page\nName": "x"}])", ScenarioVerdict::Either},
+        {"names holding control characters", EveryQuotedName("k\\n\\u001b[31m"), ScenarioVerdict::Either},
         {"empty file", "", ScenarioVerdict::BadJson},
         {"NUL", std::string("[\0]", 3), ScenarioVerdict::BadJson},
         {"only a byte-order mark", "\xEF\xBB\xBF", ScenarioVerdict::BadJson},

@@ -29,5 +29,11 @@ const std::string& ValidScenario();
 // count cases from the seed, the same on every run.
 std::vector<ScenarioCase> ScenarioCorpus(std::uint32_t seed, std::size_t count);
 
+// A scenario with name (as JSON writes it, escapes and all) in every place
+// whose name a message quotes: a top-level key, a config key, a call name,
+// an argument name, a text where a flag belongs, a component member and an
+// attribute key. Each of the five calls and both keys are wrong.
+std::string EveryQuotedName(const std::string& name);
+
 // Files that once crashed the tool or ended it like a clean error.
 std::vector<ScenarioCase> HostileScenarios();

@@ -32,7 +32,10 @@ bool HasPlace(const std::string& problem) {
 void ExpectWellFormedProblems(const ScenarioCase& c, const std::vector<std::string>& problems) {
     for (const std::string& problem : problems) {
         EXPECT_FALSE(problem.empty()) << c.name;
-        EXPECT_EQ(problem.find('\n'), std::string::npos) << c.name << ": " << problem;
+        // No line feed, escape or other control character from the file.
+        const bool control = std::any_of(problem.begin(), problem.end(),
+                                         [](char b) { return static_cast<unsigned char>(b) < 0x20; });
+        EXPECT_FALSE(control) << c.name << ": " << problem;
         const bool aboutJson =
             problem.rfind("malformed JSON", 0) == 0 || problem.rfind("JSON nested", 0) == 0;
         EXPECT_TRUE(!aboutJson || HasPlace(problem)) << c.name << ": " << problem;

@@ -410,6 +410,7 @@ HOSTILE = [
     "<style>body{display:none}</style>",
     'wp."><style>body{display:none}</style><g class="x',
 ]
+TWO_LINES = HOSTILE[2] + "\nand a second line"
 ALLOWED_TAGS = {"html", "head", "meta", "title", "style", "body", "h1", "h2", "p", "ul", "li", "div", "span",
                 "svg", "g", "rect", "line", "text", "circle", "path", "table", "caption", "tbody", "tr", "th",
                 "td"}
@@ -442,10 +443,10 @@ def hostile_event_file():
         line(9, "wp." + h[1], {"a.custom": h[4]}, time[5]),
         "<html>not an event</html>",
         # A component name, a phase and a page name that would each leave an
-        # attribute value through their quotes.
+        # attribute value through their quotes; the page name on two lines.
         line(14, h[7], {"a.note": h[2]}, time[5]),
         line(15, "wp.setup." + h[3] + ".begin", {}, time[5]),
-        line(16, "wp.page", {"a.event.name": "e.page.init", "a.page.name": h[2]}, time[5]),
+        line(16, "wp.page", {"a.event.name": "e.page.init", "a.page.name": TWO_LINES}, time[5]),
         line(10, "wp.page", {"a.event.name": "e.page.destroy", "a.page.name": h[0]}, time[6]),
         line(11, "wp.setup", {"a.setup.mode": h[6], "a." + h[0]: h[1]}, time[7]),
         line(12, "wp.product", {"a.product.name": h[2], "a.product.note": "bad\x01control"}, time[7]),
@@ -514,7 +515,7 @@ def check_hostile_attributes(dom, where, failures):
     value, and the page's style sheet stays its only one."""
     h = HOSTILE
     expected = {"data-kind": ("mark", {"wp.button", "wp.infolink", "wp.download", "wp." + h[1], h[7]}),
-                "data-page": ("span", {h[0], h[2]}),
+                "data-page": ("span", {h[0], TWO_LINES}),
                 "data-phase": ("band", {h[4], h[3]})}
     for name, (cls, values) in expected.items():
         got = {e.attrs.get(name) for e in dom.with_class(cls)}

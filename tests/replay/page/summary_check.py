@@ -26,7 +26,7 @@ from page_check import (ALLOWED_ATTRIBUTES, ALLOWED_TAGS, CheckFailed, Dom, dump
 
 RUNS = 48
 PAGES = ["Welcome", "License", "Options", "Progress", "Finish"]
-TIPS = "Tips & <Tricks>"  # met after Welcome by some runs: a page new to the order, hostile
+TIPS = "Tips & \"<Tricks>\" 'n' more"  # met after Welcome by some runs: a page new to the order, hostile
 CDN = "cdn.example.com"
 MIRROR = "mirror.example.com"
 PRODUCTS = ["Studio Pro", "Asset Browser"]

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "LineWriter.h"
+#include "LinkCheck.h"
 #include "SdkFiles.h"
 
 namespace vktsdk {
@@ -35,7 +36,7 @@ bool EventFile::Open(const std::wstring& folder) {
     // write at the file pointer, set to the end: a shared file's end is
     // found again under the append lock before each line.
     const DWORD share = access_ == Access::Shared ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
-    file_ = OpenForAppend(folder, EventFileName(sessionId_), FILE_WRITE_DATA, share);
+    file_ = OpenPlainFile(folder, EventFileName(sessionId_), FILE_WRITE_DATA, share);
     LARGE_INTEGER zero = {}, end = {};
     if (file_.valid() && SetFilePointerEx(file_.get(), zero, &end, FILE_END)) {
         end_ = end.QuadPart;

@@ -8,14 +8,9 @@
 
 #include "FileHandle.h"
 #include "LineWriter.h"
+#include "LinkCheck.h"
 
 namespace vktsdk {
-namespace {
-
-bool WriteAll(HANDLE file, const std::string& bytes) { return WriteBytes(file, bytes.data(), bytes.size()); }
-
-}  // namespace
-
 std::wstring SdkFolder() {
     wchar_t appData[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData))) return {};
@@ -29,7 +24,7 @@ std::wstring EventsFolderPath() {
 
 std::wstring EventsFolder() {
     const std::wstring folder = EventsFolderPath();
-    if (!folder.empty()) SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    if (!folder.empty()) CheckedFolder(folder, true);
     return folder;
 }
 
@@ -44,39 +39,9 @@ std::wstring EventFileName(const std::string& sessionId) {
     return name + L".events.jsonl";
 }
 
-FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD access, DWORD share) {
-    const std::wstring path = folder + L"\\" + name;
-    const auto open = [&] {
-        return FileHandle(
-            CreateFileW(path.c_str(), access, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    };
-    FileHandle file = open();
-    if (file.valid() || GetLastError() != ERROR_PATH_NOT_FOUND) return file;
-    const int made = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    if (made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS) file = open();
-    return file;
-}
-
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
-    const FileHandle file = OpenForAppend(folder, name, FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const FileHandle file = OpenPlainFile(folder, name, FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
     return file.valid() && AppendLineLocked(file.get(), bytes);
-}
-
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return false;
-    bytes.clear();
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    return true;
-}
-
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-    return file.valid() && WriteAll(file.get(), bytes);
 }
 
 void AppendUtcTimestamp(std::string& out) {

@@ -9,7 +9,7 @@ namespace vktsdk {
 
 // "<roaming application data>\Kestrova\VKTSDK"; empty when unknown.
 std::wstring SdkFolder();
-// SdkFolder() + "\Events", created on demand.
+// SdkFolder() + "\Events", created on demand, level by level (LinkCheck.h).
 std::wstring EventsFolder();
 // The same path, not created; empty when unknown.
 std::wstring EventsFolderPath();
@@ -17,16 +17,10 @@ std::wstring EventsFolderPath();
 // for the empty id. Characters outside [A-Za-z0-9-_.{}] become "_".
 std::wstring EventFileName(const std::string& sessionId);
 
-// Opens folder\name for writing with the access and sharing given. The folders are made only when the
-// open finds them missing: SHCreateDirectoryExW costs many times what the
-// open does.
-FileHandle OpenForAppend(const std::wstring& folder, const std::wstring& name, DWORD access, DWORD share);
-// Appends bytes with one write at the end, under the file's append lock: the
-// file may be shared with other processes. False when it was not written.
+// Appends bytes with one write at the end of folder\name (made when missing,
+// never through a link: LinkCheck.h), under the file's append lock: the file
+// may be shared with other processes. False when it was not written.
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes);
-// The whole file, or false when missing or unreadable.
-bool ReadWholeFile(const std::wstring& path, std::string& bytes);
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
 
 // "2026-12-22T14:41:04.123Z"
 std::string UtcTimestamp();

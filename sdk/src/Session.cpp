@@ -7,6 +7,7 @@
 #include "EventFile.h"
 #include "JsonImpl.h"
 #include "JsonText.h"
+#include "LinkCheck.h"
 #include "Observer.h"
 #include "SdkFiles.h"
 #include "VktSDKTesting.h"
@@ -151,11 +152,11 @@ int GetDeviceID(VKTString& deviceId) {
     const std::wstring folder = vktsdk::SdkFolder();
     std::string id;
     if (!folder.empty()) {
-        const std::wstring path = folder + L"\\device.id";
-        if (!vktsdk::ReadWholeFile(path, id) || id.empty()) {
+        // A device.id that is a link is not read, and is replaced by a
+        // plain file: the rename takes the link's name, not its target.
+        if (!vktsdk::ReadPlainFile(folder, L"device.id", id) || id.empty()) {
             id = vktsdk::NewGuidText();
-            vktsdk::EventsFolder();  // creates the SDK folder on the way
-            vktsdk::WriteWholeFile(path, id);
+            vktsdk::ReplacePlainFile(folder, L"device.id", id);
         }
     } else {
         id = vktsdk::NewGuidText();

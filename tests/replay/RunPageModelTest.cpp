@@ -11,6 +11,7 @@
 #include "EventFile.h"
 #include "EventTime.h"
 #include "HtmlText.h"
+#include "PageParts.h"
 #include "RunPage.h"
 #include "RunTimeline.h"
 #include "TimeAxis.h"
@@ -315,6 +316,28 @@ TEST(RunPageModel, SpansPairUpByKindAndName) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(TimelineText(BuildTimeline(c.events)), c.timeline);
     }
+}
+
+// Where a bar is drawn: from its begin, or the axis's start when it began
+// before the events; to its end, to where it stopped, or on to the axis's end.
+TEST(RunPageModel, BarsAreDrawnFromTheirBeginToWhereTheyStopped) {
+    const std::string u = "https://u.example/a.kpx";
+    const RunTimeline timeline =
+        BuildTimeline({Download("begin", u), Download("pause", u), Download("begin", u), Download("end", u),
+                       Install("begin", "P"), Install("end", "Q")});
+    const page::PageCanvas canvas(timeline);
+    const TimeAxis& axis = canvas.Axis();
+    ASSERT_EQ(timeline.lanes.size(), 3u);
+    const std::vector<Interval>& attempts = timeline.lanes[0].bars;
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_DOUBLE_EQ(canvas.Left(attempts[0]), axis.X(0));
+    EXPECT_DOUBLE_EQ(canvas.Right(attempts[0]), axis.X(1));  // stopped at its pause
+    EXPECT_DOUBLE_EQ(canvas.Left(attempts[1]), axis.X(2));
+    EXPECT_DOUBLE_EQ(canvas.Right(attempts[1]), axis.X(3));
+    EXPECT_DOUBLE_EQ(canvas.Right(timeline.lanes[1].bars.at(0)), axis.End());   // still running
+    EXPECT_DOUBLE_EQ(canvas.Left(timeline.lanes[2].bars.at(0)), axis.Start());  // begun before the events
+    EXPECT_LT(axis.Start(), axis.X(0));
+    EXPECT_GT(axis.End(), axis.X(5));
 }
 
 // Every text from the events and from the file's reading, each with all of

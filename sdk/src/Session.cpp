@@ -112,7 +112,10 @@ int TrackEvent(const VKTString& sessionId, const JsonValue& event, const JsonVal
     std::string storage;
     const std::string& body = JsonAccess::Text(event, storage);
     vktsdk::Enter("TrackEvent", [&] {
-        return vktsdk::CallArguments{sessionId.c_str(), body, context ? JsonAccess::Text(*context) : "null"};
+        // The fourth entry tells a null context from a context holding null,
+        // which reads "null" as well but puts "context" in the event's line.
+        return vktsdk::CallArguments{sessionId.c_str(), body, context ? JsonAccess::Text(*context) : "null",
+                                     context ? "context" : "no context"};
     });
     SdkState& state = State();
     const char* id = sessionId.c_str();

@@ -23,6 +23,9 @@ namespace Testing {
 
 // One SDK call as it was made. Arguments are recorded as UTF-8 text in call
 // order: strings as they are, JSON values as compact JSON, numbers in decimal.
+// TrackEvent records its context as "null" when the pointer is null, and adds
+// a fourth entry, "no context" or "context", since a context holding a null
+// value reads "null" too.
 struct Call {
     std::string function;  // e.g. "TrackEvent", "Component::SetComponentAttribute"
     std::vector<std::string> args;

@@ -2,10 +2,12 @@
 // it; these tests hold that text to what nlohmann/json writes for the same
 // content, byte for byte, and hold the built value to answering as such a
 // value would, including text that is not valid UTF-8.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
@@ -129,6 +131,31 @@ TEST_F(EventTextTest, TrackedLineHoldsTheBuiltTextAndTheJournalTheSame) {
     EXPECT_EQ(calls[0].args.at(1), TextOf(built));
     EXPECT_EQ(calls[0].args.at(2), "null");
     EXPECT_EQ(calls[1].args.at(2), TextOf(built));
+}
+
+// A context holding null reads "null" as no context does, yet puts "context"
+// in the line; the journal tells them apart, and the suite's reading of
+// tracked events fails on any context.
+TEST_F(EventTextTest, AContextHoldingNullIsToldFromNoContext) {
+    Core core;
+    core.SetType(static_cast<Core::Type>(9));
+    const JsonValue built = core.Build(JsonValue());
+    const JsonValue none;
+    VKTString id;
+    sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), id);
+    ASSERT_EQ(sdk::TrackEvent(id, built, nullptr), 0);
+    EXPECT_EQ(TrackedEvents().at(0).contextGiven, false);
+    ASSERT_EQ(sdk::TrackEvent(id, built, &none), 0);
+
+    const auto lines = ReadJsonLines(sdktest::EventFilePath(id.c_str()));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[0].contains("context"));
+    EXPECT_TRUE(lines[1].contains("context"));
+    const auto calls = CallsOf("TrackEvent");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].args, (std::vector<std::string>{id.c_str(), TextOf(built), "null", "no context"}));
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{id.c_str(), TextOf(built), "null", "context"}));
+    EXPECT_NONFATAL_FAILURE(TrackedEvents(), "TrackEvent was given a context (null)");
 }
 
 TEST_F(EventTextTest, AttributesValueAnswersAsAnObjectOfStrings) {

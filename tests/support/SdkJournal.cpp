@@ -44,7 +44,12 @@ std::map<std::string, std::string> TrackedEvent::attributes() const {
 std::vector<TrackedEvent> TrackedEvents() {
     std::vector<TrackedEvent> events;
     for (auto& call : CallsOf("TrackEvent")) {
-        events.push_back({call.args.at(0), nlohmann::json::parse(call.args.at(1))});
+        const bool contextGiven = call.args.size() < 4 || call.args[3] != "no context";
+        if (contextGiven) {
+            ADD_FAILURE() << "TrackEvent was given a context (" << call.args.at(2)
+                          << "); the library passes null, and a context changes the event's line";
+        }
+        events.push_back({call.args.at(0), nlohmann::json::parse(call.args.at(1)), contextGiven});
     }
     return events;
 }

@@ -44,12 +44,16 @@ AttributePairs AttributesSet();
 struct TrackedEvent {
     std::string sessionId;
     nlohmann::json event;  // as built by the core facet
+    bool contextGiven = false;  // a non-null context pointer, even to a null value
     int type() const { return event.value("type", -1); }
     int scope() const { return event.value("scope", -1); }
     const nlohmann::json& component() const { return event.at("facets").at("component"); }
     std::string name() const { return component().value("name", std::string("<none>")); }
     std::map<std::string, std::string> attributes() const;
 };
+// Every TrackEvent call of the journal. Each must have had a null context,
+// as every event path of the library passes: a context, even one holding
+// null, adds "context" to the event's line. One that had fails the test.
 std::vector<TrackedEvent> TrackedEvents();
 
 // Every line of a JSON Lines file, parsed; fails the test on an invalid line.

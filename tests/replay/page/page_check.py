@@ -522,6 +522,11 @@ def check_hostile_attributes(dom, where, failures):
         if got != values:
             failures.append("%s: %s of the %ss %r, expected %r" % (where, name, cls, sorted(map(str, got)),
                                                                     sorted(values)))
+    # Class names are the page's own words: no text of the events becomes one.
+    for element in dom.elements:
+        for word in element.classes():
+            if not re.fullmatch(r"[a-z][a-z0-9-]*", word):
+                failures.append("%s: a class %r on <%s>" % (where, word, element.tag))
     styles = [e for e in dom.elements if e.tag == "style"]
     if len(styles) != 1 or styles[0].parent.tag != "head":
         failures.append("%s: %d style elements, expected the page's own one" % (where, len(styles)))

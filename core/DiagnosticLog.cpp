@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "PlainPath.h"
 #include "TelemetryState.h"
+#include "Win32Handle.h"
 
 namespace {
 
@@ -24,18 +26,33 @@ bool LogIsOpen() { return TelemetryState.loggingEnabled && TelemetryState.logFil
 void OpenSetupLog() {
     if (!TelemetryState.loggingEnabled) return;
 
-    wchar_t path[kBufferChars] = {};
-    const DWORD length = GetTempPathW(kBufferChars, path);
+    wchar_t folder[kBufferChars] = {};
+    const DWORD length = GetTempPathW(kBufferChars, folder);
     // A result of the buffer size or more is the length the folder would need;
     // the buffer then holds no folder, and appending to it would put the log
     // in the current directory instead. Such a folder gets no log.
     if (length == 0 || length >= kBufferChars) return;
+    wchar_t path[kBufferChars] = {};
+    lstrcpynW(path, folder, kBufferChars);
     if (!PathAppendW(path, kLogFileName)) return;
 
-    // No sharing: the log belongs to this run until CloseSetupLog. A failure
-    // leaves INVALID_HANDLE_VALUE, which keeps every later line unwritten.
-    TelemetryState.logFile = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The folder is checked and held first, so that not even an empty log is
+    // created where a folder link leads.
+    const std::wstring folderPath = FullPath(folder);
+    PathRefusal refusal = PathRefusal::None;
+    const UniqueFile heldFolder = OpenPlainFolder(folderPath, folderPath, refusal);
+    if (!heldFolder) return;
+
+    // No sharing: the log belongs to this run until CloseSetupLog. The name is
+    // opened without truncating and without following a reparse point, and
+    // the handle is checked before anything is written: a link planted in the
+    // temporary folder must not let this run empty or fill the file it names.
+    // Any failure leaves INVALID_HANDLE_VALUE, which keeps every line unwritten.
+    UniqueFile log(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!log || CheckPlainFile(log.get(), FullPath(path)) != PathRefusal::None) return;
+    if (SetFilePointer(log.get(), 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(log.get())) return;
+    TelemetryState.logFile = log.release();
 }
 
 void LogMessage(const wchar_t* first, ...) {

@@ -7,8 +7,9 @@
 #include <cstddef>
 #include <string>
 
-// Creates (truncates) the log when logging is enabled; on failure no file is
-// open and nothing is logged until the next Initialize.
+// Creates or empties the log when logging is enabled. A name that is a link
+// (symbolic or hard) or leads elsewhere is left as it is and gets no log. On
+// any failure no file is open and nothing is logged until the next Initialize.
 void OpenSetupLog();
 
 // Appends one line of the pieces up to the first null pointer. The list must

@@ -41,7 +41,13 @@ bool VKTUtil::Initialize(const wchar_t* whitelistPath, bool enableLog) {
     CreateSetupWaypoint();
     LogMessage(L"WayPoint created", nullptr);
 
-    if (!StageWhitelist(whitelistPath)) {
+    const StagingOutcome staging = StageWhitelistChecked(whitelistPath);
+    if (!staging.staged) {
+        // Which check refused a planted link, before the line that reports the failure.
+        if (staging.refusal != PathRefusal::None) {
+            LogMessage(L"Whitelist not staged", PathRefusalText(staging.refusal), staging.refusedPath.c_str(),
+                       nullptr);
+        }
         LogMessage(L"End: VKT Initialization Failed as whitelist.xml could not be copied.", nullptr);
         return false;
     }

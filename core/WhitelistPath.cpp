@@ -36,11 +36,6 @@ std::wstring WhitelistDestination(const std::wstring& folder, const std::wstring
     return folder + L"/" + fileName;
 }
 
-std::wstring WithBackslashes(std::wstring path) {
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path;
-}
-
 bool IsContainedStagingValue(const std::string& value) {
     for (char byte : value) {
         const unsigned char code = static_cast<unsigned char>(byte);

@@ -14,10 +14,6 @@ std::wstring WhitelistStagingFolder(const std::wstring& appData, const Installer
 // folder, "/", fileName.
 std::wstring WhitelistDestination(const std::wstring& folder, const std::wstring& fileName);
 
-// The same path with every "/" turned into "\": SHCreateDirectoryExW splits
-// levels only at backslashes and cannot create a level it does not see.
-std::wstring WithBackslashes(std::wstring path);
-
 // False when a value, read as one or more levels below "Kestrova/VKTSDK/",
 // could lead elsewhere: a ".." level (also with trailing dots or spaces, which
 // the file system trims), a colon (a drive or a stream) or a control

@@ -6,25 +6,40 @@
 
 #include <string>
 
+#include "CheckedFolderChain.h"
+#include "FileReplacement.h"
 #include "TelemetryState.h"
 #include "WhitelistPath.h"
 
-bool StageWhitelist(const wchar_t* sourcePath) {
-    if (sourcePath == nullptr) return false;
+StagingOutcome StageWhitelistChecked(const wchar_t* sourcePath) {
+    StagingOutcome outcome;
+    if (sourcePath == nullptr) return outcome;
     const InstallerConfig& config = TelemetryState.config;
     // The values come from a file in the current directory: refuse any that
     // would place the copy, or create folders, outside the SDK's folder.
-    if (!StagingValuesAreContained(config)) return false;
+    if (!StagingValuesAreContained(config)) return outcome;
 
     wchar_t appData[MAX_PATH] = {};
     // Without the application-data folder the path would name the root of
     // the current drive instead.
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData))) return false;
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData)))
+        return outcome;
 
-    const std::wstring folder = WhitelistStagingFolder(appData, config);
-    // Its result is not needed: the copy below fails when the folder is missing.
-    SHCreateDirectoryExW(nullptr, WithBackslashes(folder).c_str(), nullptr);
+    const std::wstring root = appData;
+    const std::wstring folder = WhitelistStagingFolder(root, config);
+    CheckedFolderChain chain;
+    if (!chain.Open(root, PathLevels(folder, root.size()))) {
+        outcome.refusal = chain.Refusal();
+        outcome.refusedPath = chain.RefusedPath();
+        return outcome;
+    }
 
-    const std::wstring destination = WhitelistDestination(folder, TelemetryState.whitelistFileName);
-    return CopyFileW(sourcePath, destination.c_str(), FALSE) != FALSE;
+    const std::wstring& fileName = TelemetryState.whitelistFileName;
+    const ReplacementResult copy = ReplaceWithCopy(sourcePath, chain.Path(), chain.Final(), fileName);
+    outcome.staged = copy.replaced;
+    outcome.refusal = copy.refusal;
+    if (copy.refusal != PathRefusal::None) outcome.refusedPath = chain.Path() + L"\\" + fileName;
+    return outcome;
 }
+
+bool StageWhitelist(const wchar_t* sourcePath) { return StageWhitelistChecked(sourcePath).staged; }

@@ -56,8 +56,6 @@ TEST(WhitelistPath, ComposesTheFolderAndDestinationTexts) {
     }
     EXPECT_EQ(WhitelistDestination(cases[0].folder, L"whitelist.xml"),
               L"C:\\Users\\user\\AppData\\Roaming/Kestrova/VKTSDK/P1\\P2\\P3\\P4/whitelist.xml");
-    EXPECT_EQ(WithBackslashes(cases[0].folder),
-              L"C:\\Users\\user\\AppData\\Roaming\\Kestrova\\VKTSDK\\P1\\P2\\P3\\P4");
 }
 
 TEST(WhitelistPath, RefusesValuesThatCouldLeadOutsideTheFolder) {

@@ -36,11 +36,18 @@ constexpr vocabulary::LoggedPiece kNameAndValue[] = {
     {nullptr, vocabulary::PieceRole::AttributeName, vocabulary::PieceForm::Text, {}},
     {nullptr, vocabulary::PieceRole::AttributeValue, vocabulary::PieceForm::Text, {}}};
 
+// Why Initialize did not stage the whitelist: the check that refused a
+// planted link, and the folder or file it refused.
+constexpr vocabulary::LoggedPiece kRefusal[] = {
+    {L"check", vocabulary::PieceRole::Value, vocabulary::PieceForm::Text, {}},
+    {L"path", vocabulary::PieceRole::Value, vocabulary::PieceForm::Text, {}}};
+
 constexpr SessionLogLine kLines[] = {
     {L"Start: Initialize VKT", SessionLine::Start, {}},
     {L"session id non-null. VKT already initialized", SessionLine::AlreadyInitialized, {}},
     {L"WayPoint created", SessionLine::Plain, {}},
     {L"End: VKT Initialization Succeeded", SessionLine::Plain, {}},
+    {L"Whitelist not staged", SessionLine::Plain, kRefusal},
     {L"End: VKT Initialization Failed as whitelist.xml could not be copied.", SessionLine::Plain, {}},
     {L"SETUP", SessionLine::SetupAttribute, kNameAndValue},
     {L"wp.solution.over.error", SessionLine::SolutionAttribute, kNameAndValue},

@@ -226,7 +226,7 @@ std::string IntervalText(const Interval& interval) {
 }
 
 // The timeline as lines of text: each band, then each lane with its bars
-// and marks, then the waypoints.
+// and marks.
 std::vector<std::string> TimelineText(const RunTimeline& timeline) {
     std::vector<std::string> lines;
     for (const Band& band : timeline.bands)
@@ -240,8 +240,6 @@ std::vector<std::string> TimelineText(const RunTimeline& timeline) {
         for (std::size_t mark : lane.marks) line += " " + std::to_string(mark);
         lines.push_back(line);
     }
-    if (!timeline.waypoints.empty()) lines.push_back("waypoints");
-    for (std::size_t waypoint : timeline.waypoints) lines.back() += " " + std::to_string(waypoint);
     return lines;
 }
 

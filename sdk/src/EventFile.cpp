@@ -35,7 +35,9 @@ bool EventFile::Open(const std::wstring& folder) {
     // rename the file under it and take accepted events with it. Both kinds
     // write at the file pointer, set to the end: a shared file's end is
     // found again under the append lock before each line.
-    const DWORD share = access_ == Access::Shared ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    const bool shared = access_ == Access::Shared;
+    if (shared && !lock_.Open(folder, EventFileName(sessionId_))) return false;
+    const DWORD share = shared ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     file_ = OpenPlainFile(folder, EventFileName(sessionId_), FILE_WRITE_DATA, share);
     LARGE_INTEGER zero = {}, end = {};
     if (file_.valid() && SetFilePointerEx(file_.get(), zero, &end, FILE_END)) {
@@ -64,7 +66,7 @@ bool EventFile::AppendSole(const std::string& line) {
 }
 
 bool EventFile::AppendShared(const std::string& line) {
-    return AppendLineLocked(file_.get(), line) && StillOnDisk(file_.get());
+    return AppendLineLocked(file_.get(), lock_, line) && StillOnDisk(file_.get());
 }
 
 }  // namespace vktsdk

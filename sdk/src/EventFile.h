@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "AppendLock.h"
 #include "FileHandle.h"
 
 namespace vktsdk {
@@ -12,7 +13,7 @@ class EventFile {
 public:
     enum class Result { Appended, NoFolder, NotWritten };
     // Shared: other processes may write too, so every line is written at
-    // the end found under the file's append lock (LineWriter.h). Sole: a
+    // the end found under the file's append lock (AppendLock.h). Sole: a
     // session id this process issued, whose file nobody else writes; it is
     // opened without write sharing and written at its own file pointer,
     // which stays at the end, with no lock. Under Wine a plain write costs
@@ -29,7 +30,10 @@ public:
     // next line opens the file again.
     Result Append(const std::wstring& folder, const std::string& line);
 
-    void Close() { file_.reset(); }
+    void Close() {
+        file_.reset();
+        lock_ = AppendLock();
+    }
 
 private:
     bool Open(const std::wstring& folder);
@@ -39,6 +43,7 @@ private:
     std::string sessionId_;
     Access access_;
     FileHandle file_;
+    AppendLock lock_;   // a shared file's, mapped while the file is open
     LONGLONG end_ = 0;  // a sole file's end, where its file pointer stands
 };
 

@@ -7,32 +7,11 @@
 namespace vktsdk {
 namespace {
 
-// The lock's byte: far past the end of any file, so that it never covers a
-// byte anyone reads or writes, and the same for every writer.
-constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
-
-OVERLAPPED LockPlace() {
-    OVERLAPPED place = {};
-    place.OffsetHigh = kLockOffsetHigh;
-    return place;
-}
-
 // Bytes the next write may write before it fails, as on a full disk; negative
 // when no short write is pending. One load per write when unused.
 long pendingShortWrite = -1;
 
 }  // namespace
-
-AppendLock::AppendLock(HANDLE file) : file_(file) {
-    OVERLAPPED place = LockPlace();
-    held_ = LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &place) != FALSE;
-}
-
-AppendLock::~AppendLock() {
-    if (!held_) return;
-    OVERLAPPED place = LockPlace();
-    UnlockFileEx(file_, 0, 1, 0, &place);
-}
 
 bool WriteBytes(HANDLE file, const char* data, std::size_t size) {
     if (pendingShortWrite >= 0) {
@@ -57,11 +36,10 @@ bool WriteLineAt(HANDLE file, LONGLONG end, const std::string& line) {
     return false;
 }
 
-bool AppendLineLocked(HANDLE file, const std::string& line) {
-    const AppendLock lock(file);
+bool AppendLineLocked(HANDLE file, AppendLock& lock, const std::string& line) {
+    const HeldLock held(lock);
     LARGE_INTEGER zero = {}, end = {};
-    return lock.held() && SetFilePointerEx(file, zero, &end, FILE_END) &&
-           WriteLineAt(file, end.QuadPart, line);
+    return SetFilePointerEx(file, zero, &end, FILE_END) && WriteLineAt(file, end.QuadPart, line);
 }
 
 }  // namespace vktsdk

@@ -65,29 +65,38 @@ void DeleteByHandle(HANDLE file) {
 }  // namespace
 
 bool IsPlainAt(HANDLE handle, const std::wstring& expected) {
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (!GetFileInformationByHandle(handle, &info)) return false;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+    // The basic and standard information, not GetFileInformationByHandle:
+    // under Wine that also asks for the volume and the name, about a
+    // millisecond a call.
+    FILE_BASIC_INFO basic = {};
+    FILE_STANDARD_INFO standard = {};
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+        !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard))
+        return false;
+    if (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
     // A folder's count of links is its subfolders' under Wine: only a file's says "hard link".
-    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks != 1) return false;
+    if (!standard.Directory && standard.NumberOfLinks != 1) return false;
     return SamePath(FinalPath(handle), expected);
 }
 
-std::wstring CheckedFolder(const std::wstring& folder, bool create) {
+std::wstring ExpectedFolder(const std::wstring& folder) {
     const std::size_t at = folder.rfind(kSdkLevels);
     if (at == std::wstring::npos || at == 0) return {};
     // The application-data folder itself is the user's choice and may sit
     // behind a link (a redirected profile): its final path is the start.
+    const FileHandle base(CreateFileW(folder.substr(0, at).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::wstring final = base.valid() ? FinalPath(base.get()) : std::wstring();
+    return final.empty() ? final : final + folder.substr(at);
+}
+
+std::wstring CheckedFolder(const std::wstring& folder, bool create) {
+    const std::size_t at = folder.rfind(kSdkLevels);
+    const std::wstring whole = ExpectedFolder(folder);
+    if (whole.empty()) return {};
     std::wstring asked = folder.substr(0, at);
-    std::wstring expected;
-    {
-        const FileHandle base(CreateFileW(asked.c_str(), FILE_READ_ATTRIBUTES,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!base.valid()) return {};
-        expected = FinalPath(base.get());
-    }
-    if (expected.empty()) return {};
+    std::wstring expected = whole.substr(0, whole.size() - (folder.size() - at));
     std::size_t start = at + 1;
     while (start <= folder.size()) {
         std::size_t end = folder.find(L'\\', start);
@@ -108,40 +117,40 @@ std::wstring CheckedFolder(const std::wstring& folder, bool create) {
             handle = OpenFolder(asked);
             if (!handle.valid()) return {};
         }
-        BY_HANDLE_FILE_INFORMATION info = {};
-        if (!GetFileInformationByHandle(handle.get(), &info) ||
-            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsPlainAt(handle.get(), expected))
+        FILE_STANDARD_INFO standard = {};
+        if (!GetFileInformationByHandleEx(handle.get(), FileStandardInfo, &standard, sizeof standard) ||
+            !standard.Directory || !IsPlainAt(handle.get(), expected))
             return {};
     }
     return expected;
 }
 
 FileHandle OpenPlainFile(const std::wstring& folder, const std::wstring& name, DWORD access, DWORD share) {
-    const std::wstring expected = CheckedFolder(folder, true);
-    if (expected.empty()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FileHandle();
-    }
     const std::wstring path = folder + L"\\" + name;
     const auto open = [&](DWORD disposition) {
         return FileHandle(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr,
                                       disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
                                       nullptr));
     };
-    FileHandle file = open(OPEN_EXISTING);
-    if (!file.valid() && GetLastError() == ERROR_FILE_NOT_FOUND) {
-        file = open(CREATE_NEW);
-        if (!file.valid() && GetLastError() == ERROR_FILE_EXISTS) file = open(OPEN_EXISTING);
+    // A file that is there needs no look at its folders: its final path
+    // shows a link at any of them.
+    std::wstring expected = ExpectedFolder(folder);
+    FileHandle file = expected.empty() ? FileHandle() : open(OPEN_EXISTING);
+    if (!file.valid()) {
+        // Made only below folders checked level by level.
+        expected = CheckedFolder(folder, true);
+        if (!expected.empty()) {
+            file = open(CREATE_NEW);
+            if (!file.valid() && GetLastError() == ERROR_FILE_EXISTS) file = open(OPEN_EXISTING);
+        }
     }
-    if (file.valid() && !IsPlainAt(file.get(), expected + L"\\" + name)) {
-        file.reset();
-        SetLastError(ERROR_ACCESS_DENIED);
-    }
+    if (file.valid() && !IsPlainAt(file.get(), expected + L"\\" + name)) file.reset();
+    if (!file.valid()) SetLastError(ERROR_ACCESS_DENIED);
     return file;
 }
 
 bool ReadPlainFile(const std::wstring& folder, const std::wstring& name, std::string& bytes) {
-    const std::wstring expected = CheckedFolder(folder, false);
+    const std::wstring expected = ExpectedFolder(folder);
     if (expected.empty()) return false;
     // Delete sharing lets another process replace the file while it is read.
     const FileHandle file(CreateFileW(

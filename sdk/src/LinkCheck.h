@@ -24,14 +24,19 @@ namespace vktsdk {
 // level is a link or cannot be made, or the folder is not the SDK's.
 std::wstring CheckedFolder(const std::wstring& folder, bool create);
 
+// The same final path, from the application-data folder's, without looking
+// at the levels below it.
+std::wstring ExpectedFolder(const std::wstring& folder);
+
 // True when handle is one plain file or folder at expected (a final path as
 // CheckedFolder gives): not a reparse point, one name only, and its final
 // path is expected. Under Wine a Unix symbolic link to a file shows no
 // reparse point, but its final path names the target.
 bool IsPlainAt(HANDLE handle, const std::wstring& expected);
 
-// Opens folder\name for writing without truncating it, made when missing,
-// and checked with IsPlainAt before anything is written. A planted link
+// Opens folder\name for writing without truncating it, made when missing
+// (its folders checked first), and checked with IsPlainAt before anything
+// is written. A planted link
 // gives an invalid handle (ERROR_ACCESS_DENIED), as a failed open does; a
 // missing name is created with CREATE_NEW, which fails on a link rather than
 // make its target.

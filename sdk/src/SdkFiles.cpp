@@ -40,8 +40,10 @@ std::wstring EventFileName(const std::string& sessionId) {
 }
 
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
+    AppendLock lock;
+    if (!lock.Open(folder, name)) return false;
     const FileHandle file = OpenPlainFile(folder, name, FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    return file.valid() && AppendLineLocked(file.get(), bytes);
+    return file.valid() && AppendLineLocked(file.get(), lock, bytes);
 }
 
 void AppendUtcTimestamp(std::string& out) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
@@ -109,6 +110,11 @@ const PlantedCase kCases[] = {
     {"Kestrova, folder link", L"Kestrova", Link::Folder, 3, 3},
     {"VKTSDK, folder link", L"Kestrova\\VKTSDK", Link::Folder, 3, 3},
     {"Events, folder link", L"Kestrova\\VKTSDK\\Events", Link::Folder, 3, 3},
+    {"no-session lock, symbolic link", L"Kestrova\\VKTSDK\\Locks\\no-session.events.jsonl.lock",
+     Link::FileSymbolic, 0, 3},
+    {"no-session lock, hard link", L"Kestrova\\VKTSDK\\Locks\\no-session.events.jsonl.lock", Link::Hard, 0,
+     3},
+    {"Locks, folder link", L"Kestrova\\VKTSDK\\Locks", Link::Folder, 0, 3},
 };
 
 sdk::JsonValue SomeEvent() {
@@ -220,6 +226,12 @@ TEST(SdkPlantedLink, PlainFilesAlreadyThereAreStillUsed) {
     EXPECT_EQ(fresh.size(), 36u);
     EXPECT_STREQ(fresh.c_str(), again.c_str());
     EXPECT_EQ(ReadFileBytes(sdkFolder + L"\\device.id"), fresh.c_str());
-    EXPECT_EQ(Snapshot(sdkFolder).size(), 4u) << "a file was left beside device.id, Events and its two files";
+    std::vector<std::wstring> names;
+    for (const auto& entry : Snapshot(sdkFolder)) names.push_back(entry.first);
+    // No fresh copy of device.id is left beside it.
+    EXPECT_EQ(names,
+              (std::vector<std::wstring>{
+                  L"Events", L"Events\\no-session.events.jsonl", L"Events\\sessions.jsonl", L"Locks",
+                  L"Locks\\no-session.events.jsonl.lock", L"Locks\\sessions.jsonl.lock", L"device.id"}));
     sdktest::Reset();
 }

@@ -154,3 +154,24 @@ TEST(SharedEventFile, AcceptsEventsWhileAnotherProcessHoldsItOpen) {
         sdktest::Reset();
     }
 }
+
+// A writer killed while it held a shared file's lock leaves its process id
+// in the lock; the next writer finds that process ended and takes the lock.
+TEST(SharedEventFile, ALockLeftByAnEndedProcessIsTakenOver) {
+    sdktest::Reset();
+    ScratchEnvironment scratch;
+    // An ended process whose id stays taken while its handle is open.
+    WriterProcess ended(L"other --count 1", scratch.Root() + L"\\ended.reports");
+    ASSERT_TRUE(ended.started()) << "cannot start " << Utf8(WriterExe());
+    ASSERT_EQ(ended.WaitForExit(kWaitLimitMs), 0u);
+    const DWORD endedId = GetProcessId(ended.process());
+    const std::string held(reinterpret_cast<const char*>(&endedId), sizeof endedId);
+    scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\Locks\\left-locked.events.jsonl.lock",
+                      held);
+
+    WriterProcess next(L"left-locked --writer next --count 20", scratch.Root() + L"\\next.reports");
+    ASSERT_TRUE(next.started());
+    EXPECT_EQ(next.WaitForExit(10000), 0u) << "the lock left behind was not taken over";
+    const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath("left-locked")));
+    EXPECT_EQ(written.count("next") ? written.at("next").size() : 0u, 20u);
+}

@@ -1,0 +1,83 @@
+#include "AppendLock.h"
+
+#include <utility>
+
+#include "LinkCheck.h"
+
+namespace vktsdk {
+namespace {
+
+// False once the process of this id has ended; a process this one may not
+// open (another user's, a protected one) still runs.
+bool ProcessRuns(DWORD id) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool runs = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+}
+
+}  // namespace
+
+AppendLock::~AppendLock() { Reset(); }
+
+AppendLock::AppendLock(AppendLock&& other) noexcept
+    : file_(std::move(other.file_)), word_(std::exchange(other.word_, nullptr)) {}
+
+AppendLock& AppendLock::operator=(AppendLock&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        file_ = std::move(other.file_);
+        word_ = std::exchange(other.word_, nullptr);
+    }
+    return *this;
+}
+
+void AppendLock::Reset() noexcept {
+    if (word_ != nullptr) UnmapViewOfFile(const_cast<LONG*>(word_));
+    word_ = nullptr;
+    file_.reset();
+}
+
+bool AppendLock::Open(const std::wstring& folder, const std::wstring& name) {
+    Reset();
+    // Beside the folder, not in it: readers of the events folder take every
+    // file there for JSON Lines.
+    const std::wstring locks = folder.substr(0, folder.rfind(L'\\')) + L"\\Locks";
+    file_ = OpenPlainFile(locks, name + L".lock", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE);
+    if (!file_.valid()) return false;
+    // A mapping of the file itself, shared by every process that maps it;
+    // it makes the file as long as the word when it is shorter.
+    const HANDLE mapping = CreateFileMappingW(file_.get(), nullptr, PAGE_READWRITE, 0, sizeof(LONG), nullptr);
+    if (mapping == nullptr) {
+        file_.reset();
+        return false;
+    }
+    word_ = static_cast<volatile LONG*>(
+        MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
+    CloseHandle(mapping);  // the view keeps it
+    if (word_ == nullptr) file_.reset();
+    return word_ != nullptr;
+}
+
+void AppendLock::Take() {
+    const auto me = static_cast<LONG>(GetCurrentProcessId());
+    for (unsigned attempt = 1;; ++attempt) {
+        const LONG owner = InterlockedCompareExchange(word_, me, 0);
+        if (owner == 0) return;
+        if (owner == me || (attempt % 256 == 0 && !ProcessRuns(static_cast<DWORD>(owner)))) {
+            // Left by a process that ended inside its append.
+            if (InterlockedCompareExchange(word_, me, owner) == owner) return;
+            continue;
+        }
+        // An append holds the lock for microseconds: yield, and sleep only
+        // when the owner seems stopped.
+        if (attempt % 8 == 0) Sleep(attempt > 4096 ? 1 : 0);
+    }
+}
+
+void AppendLock::Give() { InterlockedCompareExchange(word_, 0, static_cast<LONG>(GetCurrentProcessId())); }
+
+}  // namespace vktsdk

@@ -139,9 +139,8 @@ TEST(ScenarioReader, SaysWhatIsWrongWithAnArgumentPastItsBound) {
         {R"({"call": "DownloadError", "url": "u", "message": "m", "code": 4294967296, "viaCdn": false})",
          "call 1 (DownloadError): argument \"code\" must be an integer from 0 to 4294967295, not 4294967296"},
         {R"({"call": "wpButtonClicked", "caption": "c", "buttonType": 2147483648, "state": true})",
-         "call 1 (wpButtonClicked): argument \"buttonType\" must be \"Push\", \"Check\", \"Radio\" or an "
-         "int, "
-         "not 2147483648"},
+         "call 1 (wpButtonClicked): argument \"buttonType\" must be \"Push\", \"Check\", \"Radio\" or "
+         "an int, not 2147483648"},
         {R"({"call": "wpSetupPhase", "phase": -2147483649, "begin": false})",
          "call 1 (wpSetupPhase): argument \"phase\" must be \"Initialization\", \"Configuration\", "
          "\"Installation\" or an int, not -2147483649"},

@@ -23,20 +23,20 @@ bool ProcessRuns(DWORD id) {
 AppendLock::~AppendLock() { Reset(); }
 
 AppendLock::AppendLock(AppendLock&& other) noexcept
-    : file_(std::move(other.file_)), word_(std::exchange(other.word_, nullptr)) {}
+    : file_(std::move(other.file_)), record_(std::exchange(other.record_, nullptr)) {}
 
 AppendLock& AppendLock::operator=(AppendLock&& other) noexcept {
     if (this != &other) {
         Reset();
         file_ = std::move(other.file_);
-        word_ = std::exchange(other.word_, nullptr);
+        record_ = std::exchange(other.record_, nullptr);
     }
     return *this;
 }
 
 void AppendLock::Reset() noexcept {
-    if (word_ != nullptr) UnmapViewOfFile(const_cast<LONG*>(word_));
-    word_ = nullptr;
+    if (record_ != nullptr) UnmapViewOfFile(record_);
+    record_ = nullptr;
     file_.reset();
 }
 
@@ -49,27 +49,28 @@ bool AppendLock::Open(const std::wstring& folder, const std::wstring& name) {
                           FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!file_.valid()) return false;
     // A mapping of the file itself, shared by every process that maps it;
-    // it makes the file as long as the word when it is shorter.
-    const HANDLE mapping = CreateFileMappingW(file_.get(), nullptr, PAGE_READWRITE, 0, sizeof(LONG), nullptr);
+    // it makes the file as long as the record when it is shorter.
+    const HANDLE mapping =
+        CreateFileMappingW(file_.get(), nullptr, PAGE_READWRITE, 0, sizeof(Record), nullptr);
     if (mapping == nullptr) {
         file_.reset();
         return false;
     }
-    word_ = static_cast<volatile LONG*>(
-        MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
+    record_ =
+        static_cast<Record*>(MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(Record)));
     CloseHandle(mapping);  // the view keeps it
-    if (word_ == nullptr) file_.reset();
-    return word_ != nullptr;
+    if (record_ == nullptr) file_.reset();
+    return record_ != nullptr;
 }
 
 void AppendLock::Take() {
     const auto me = static_cast<LONG>(GetCurrentProcessId());
     for (unsigned attempt = 1;; ++attempt) {
-        const LONG owner = InterlockedCompareExchange(word_, me, 0);
+        const LONG owner = InterlockedCompareExchange(&record_->owner, me, 0);
         if (owner == 0) return;
         if (owner == me || (attempt % 256 == 0 && !ProcessRuns(static_cast<DWORD>(owner)))) {
             // Left by a process that ended inside its append.
-            if (InterlockedCompareExchange(word_, me, owner) == owner) return;
+            if (InterlockedCompareExchange(&record_->owner, me, owner) == owner) return;
             continue;
         }
         // An append holds the lock for microseconds: yield, and sleep only
@@ -78,6 +79,17 @@ void AppendLock::Take() {
     }
 }
 
-void AppendLock::Give() { InterlockedCompareExchange(word_, 0, static_cast<LONG>(GetCurrentProcessId())); }
+void AppendLock::Give() {
+    InterlockedCompareExchange(&record_->owner, 0, static_cast<LONG>(GetCurrentProcessId()));
+}
+
+LONGLONG AppendLock::EndOfOwnLastAppend() const {
+    return record_->lastWriter == static_cast<LONG>(GetCurrentProcessId()) ? record_->end : -1;
+}
+
+void AppendLock::RecordAppend(LONGLONG end) {
+    record_->end = end;
+    record_->lastWriter = static_cast<LONG>(GetCurrentProcessId());
+}
 
 }  // namespace vktsdk

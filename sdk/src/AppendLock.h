@@ -3,7 +3,7 @@
 // do not give that under Wine, where the end one writer found can be
 // overwritten by another's line.
 //
-// The lock is one word in a small file, "Locks\<name>.lock" beside the
+// The lock is one word of a small file, "Locks\<name>.lock" beside the
 // folder of the file it guards, mapped into every writer: taking and giving
 // it back costs two interlocked operations. A byte-range lock (LockFileEx) would do the
 // same, but under Wine each lock and unlock is a round trip to the server,
@@ -33,7 +33,7 @@ public:
     // through a link (LinkCheck.h); false when it cannot, and the file must
     // not be written.
     bool Open(const std::wstring& folder, const std::wstring& name);
-    bool valid() const { return word_ != nullptr; }
+    bool valid() const { return record_ != nullptr; }
 
     // Waits for the lock. This process's appends are not concurrent (the
     // SDK's state has one caller at a time), so finding its own id in the
@@ -41,11 +41,25 @@ public:
     void Take();
     void Give();
 
+    // While the lock is held: where this process's last append to the file
+    // ended, when no append came after it; -1 otherwise. The lock file keeps
+    // it, so that a writer whose file pointer already stands at the end need
+    // not ask for the end again (a quarter of an event's cost under Wine).
+    LONGLONG EndOfOwnLastAppend() const;
+    void RecordAppend(LONGLONG end);
+
 private:
+    // The lock file's content.
+    struct Record {
+        volatile LONG owner;       // process id of the holder, 0 when free
+        volatile LONG lastWriter;  // process id of the last append, 0 before the first
+        volatile LONGLONG end;     // where the last append ended
+    };
+
     void Reset() noexcept;
 
     FileHandle file_;  // kept open: the lock file cannot be deleted under the writers
-    volatile LONG* word_ = nullptr;
+    Record* record_ = nullptr;
 };
 
 // Holds a valid lock for one scope.

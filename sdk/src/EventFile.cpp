@@ -41,7 +41,8 @@ bool EventFile::Open(const std::wstring& folder) {
     file_ = OpenPlainFile(folder, EventFileName(sessionId_), FILE_WRITE_DATA, share);
     LARGE_INTEGER zero = {}, end = {};
     if (file_.valid() && SetFilePointerEx(file_.get(), zero, &end, FILE_END)) {
-        end_ = end.QuadPart;
+        // A shared file's end is asked for again under the lock.
+        end_ = shared ? -1 : end.QuadPart;
         return true;
     }
     file_.reset();
@@ -66,7 +67,7 @@ bool EventFile::AppendSole(const std::string& line) {
 }
 
 bool EventFile::AppendShared(const std::string& line) {
-    return AppendLineLocked(file_.get(), lock_, line) && StillOnDisk(file_.get());
+    return AppendLineLocked(file_.get(), lock_, line, end_) && StillOnDisk(file_.get());
 }
 
 }  // namespace vktsdk

@@ -44,7 +44,9 @@ private:
     Access access_;
     FileHandle file_;
     AppendLock lock_;   // a shared file's, mapped while the file is open
-    LONGLONG end_ = 0;  // a sole file's end, where its file pointer stands
+    // Where the file pointer stands after this handle's last line: a sole file's
+    // end; -1 for a shared file before its first line (AppendLineLocked).
+    LONGLONG end_ = -1;
 };
 
 }  // namespace vktsdk

@@ -36,10 +36,20 @@ bool WriteLineAt(HANDLE file, LONGLONG end, const std::string& line) {
     return false;
 }
 
-bool AppendLineLocked(HANDLE file, AppendLock& lock, const std::string& line) {
+bool AppendLineLocked(HANDLE file, AppendLock& lock, const std::string& line, LONGLONG& knownEnd) {
     const HeldLock held(lock);
-    LARGE_INTEGER zero = {}, end = {};
-    return SetFilePointerEx(file, zero, &end, FILE_END) && WriteLineAt(file, end.QuadPart, line);
+    LONGLONG end = knownEnd;
+    knownEnd = -1;
+    if (end < 0 || lock.EndOfOwnLastAppend() != end) {
+        LARGE_INTEGER zero = {}, found = {};
+        if (!SetFilePointerEx(file, zero, &found, FILE_END)) return false;
+        end = found.QuadPart;
+    }
+    // A write cut back leaves the record true: the file ends where it says.
+    if (!WriteLineAt(file, end, line)) return false;
+    knownEnd = end + static_cast<LONGLONG>(line.size());
+    lock.RecordAppend(knownEnd);
+    return true;
 }
 
 }  // namespace vktsdk

@@ -18,8 +18,11 @@ namespace vktsdk {
 // FILE_WRITE_DATA, which cutting back takes.
 bool WriteLineAt(HANDLE file, LONGLONG end, const std::string& line);
 
-// WriteLineAt the end of a shared file, found under its append lock.
-bool AppendLineLocked(HANDLE file, AppendLock& lock, const std::string& line);
+// WriteLineAt the end of a shared file, under its append lock. knownEnd is
+// where this handle's last append ended (-1 when it has none): when no other
+// append came after it, the file pointer stands at the end already. It is
+// updated, and -1 after a failure.
+bool AppendLineLocked(HANDLE file, AppendLock& lock, const std::string& line, LONGLONG& knownEnd);
 
 // The bytes of one WriteFile; false unless all were written. Tests can make
 // the next one write fewer and fail (VktSDKTesting.h, ShortenNextWrite).

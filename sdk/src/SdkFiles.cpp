@@ -43,7 +43,8 @@ bool AppendToFile(const std::wstring& folder, const std::wstring& name, const st
     AppendLock lock;
     if (!lock.Open(folder, name)) return false;
     const FileHandle file = OpenPlainFile(folder, name, FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    return file.valid() && AppendLineLocked(file.get(), lock, bytes);
+    LONGLONG unknownEnd = -1;  // a handle of its own for each record
+    return file.valid() && AppendLineLocked(file.get(), lock, bytes, unknownEnd);
 }
 
 void AppendUtcTimestamp(std::string& out) {

@@ -79,7 +79,7 @@ std::vector<ConfigCase> HostileConfigFiles() {
     for (int i = 0; i < 5000; ++i) eAcute5000 += "\xC3\xA9";
     const std::string longValue(10000, 'w');
     const std::string utf16 = Utf16LittleEndianWithMark(Wide(FiveValues(longValue)));
-    // UTF-16 must come in one read: a file that fills the first exactly.
+    // UTF-16 must come in one read: a file that fills Wine's first exactly.
     const std::size_t utf16Units = kFirstRead / 2 - 1 - FiveValues("").size();
     const std::string utf16FirstRead(utf16Units, 'u');
     // Wine's reader asks for 8,188 bytes at a time: these put the end of a

@@ -1,5 +1,6 @@
 #include "AppendLock.h"
 
+#include <map>
 #include <utility>
 
 #include "LinkCheck.h"
@@ -18,7 +19,19 @@ bool ProcessRuns(DWORD id) {
     return runs;
 }
 
+std::map<std::wstring, AppendLock>& KeptLocks() {
+    static std::map<std::wstring, AppendLock> locks;
+    return locks;
+}
+
 }  // namespace
+
+AppendLock* AppendLockFor(const std::wstring& folder, const std::wstring& name) {
+    AppendLock& lock = KeptLocks()[folder + L"\\" + name];
+    return lock.valid() || lock.Open(folder, name) ? &lock : nullptr;
+}
+
+void ForgetAppendLocks() { KeptLocks().clear(); }
 
 AppendLock::~AppendLock() { Reset(); }
 

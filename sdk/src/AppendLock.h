@@ -62,6 +62,13 @@ private:
     Record* record_ = nullptr;
 };
 
+// The append lock of folder\name, mapped at its first use and kept, so that
+// reopening a file or writing a session record maps nothing again; null when
+// it cannot be mapped. Valid until ForgetAppendLocks.
+AppendLock* AppendLockFor(const std::wstring& folder, const std::wstring& name);
+// Unmaps every kept lock; for when the files they guard are all closed.
+void ForgetAppendLocks();
+
 // Holds a valid lock for one scope.
 class HeldLock {
 public:

@@ -36,7 +36,7 @@ bool EventFile::Open(const std::wstring& folder) {
     // write at the file pointer, set to the end: a shared file's end is
     // found again under the append lock before each line.
     const bool shared = access_ == Access::Shared;
-    if (shared && !lock_.Open(folder, EventFileName(sessionId_))) return false;
+    if (shared && (lock_ = AppendLockFor(folder, EventFileName(sessionId_))) == nullptr) return false;
     const DWORD share = shared ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
     file_ = OpenPlainFile(folder, EventFileName(sessionId_), FILE_WRITE_DATA, share);
     LARGE_INTEGER zero = {}, end = {};
@@ -67,7 +67,7 @@ bool EventFile::AppendSole(const std::string& line) {
 }
 
 bool EventFile::AppendShared(const std::string& line) {
-    return AppendLineLocked(file_.get(), lock_, line, end_) && StillOnDisk(file_.get());
+    return AppendLineLocked(file_.get(), *lock_, line, end_) && StillOnDisk(file_.get());
 }
 
 }  // namespace vktsdk

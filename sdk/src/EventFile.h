@@ -32,7 +32,7 @@ public:
 
     void Close() {
         file_.reset();
-        lock_ = AppendLock();
+        lock_ = nullptr;
     }
 
 private:
@@ -43,7 +43,7 @@ private:
     std::string sessionId_;
     Access access_;
     FileHandle file_;
-    AppendLock lock_;   // a shared file's, mapped while the file is open
+    AppendLock* lock_ = nullptr;  // a shared file's (AppendLockFor)
     // Where the file pointer stands after this handle's last line: a sole file's
     // end; -1 for a shared file before its first line (AppendLineLocked).
     LONGLONG end_ = -1;

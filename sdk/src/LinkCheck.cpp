@@ -84,11 +84,18 @@ std::wstring ExpectedFolder(const std::wstring& folder) {
     if (at == std::wstring::npos || at == 0) return {};
     // The application-data folder itself is the user's choice and may sit
     // behind a link (a redirected profile): its final path is the start.
-    const FileHandle base(CreateFileW(folder.substr(0, at).c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::wstring final = base.valid() ? FinalPath(base.get()) : std::wstring();
-    return final.empty() ? final : final + folder.substr(at);
+    // Kept for the last folder asked: an open and the query cost a fifth of
+    // a millisecond under Wine, and every open of an SDK file needs it.
+    static std::wstring lastBase, lastFinal;
+    const std::wstring asked = folder.substr(0, at);
+    if (lastFinal.empty() || asked != lastBase) {
+        const FileHandle base(CreateFileW(asked.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        lastBase = asked;
+        lastFinal = base.valid() ? FinalPath(base.get()) : std::wstring();
+    }
+    return lastFinal.empty() ? lastFinal : lastFinal + folder.substr(at);
 }
 
 std::wstring CheckedFolder(const std::wstring& folder, bool create) {

@@ -40,11 +40,11 @@ std::wstring EventFileName(const std::string& sessionId) {
 }
 
 bool AppendToFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
-    AppendLock lock;
-    if (!lock.Open(folder, name)) return false;
+    AppendLock* const lock = AppendLockFor(folder, name);
+    if (lock == nullptr) return false;
     const FileHandle file = OpenPlainFile(folder, name, FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
     LONGLONG unknownEnd = -1;  // a handle of its own for each record
-    return file.valid() && AppendLineLocked(file.get(), lock, bytes, unknownEnd);
+    return file.valid() && AppendLineLocked(file.get(), *lock, bytes, unknownEnd);
 }
 
 void AppendUtcTimestamp(std::string& out) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "AppendLock.h"
 #include "EventFile.h"
 #include "JsonImpl.h"
 #include "JsonText.h"
@@ -196,6 +197,7 @@ std::wstring EventFilePath(const std::string& sessionId) {
 void CloseEventFiles() {
     State().eventFiles.clear();
     State().eventsFolder.clear();
+    vktsdk::ForgetAppendLocks();  // after the files that use them
 }
 
 void Reset() {
@@ -203,6 +205,7 @@ void Reset() {
     FailNext("");
     ShortenNextWrite(-1);
     State() = SdkState{};
+    vktsdk::ForgetAppendLocks();
 }
 
 }  // namespace Testing

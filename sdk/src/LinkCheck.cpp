@@ -57,8 +57,9 @@ bool RenameByHandle(HANDLE file, const std::wstring& target) {
 }
 
 void DeleteByHandle(HANDLE file) {
-    FILE_DISPOSITION_INFO disposition = {};
-    disposition.DeleteFile = TRUE;
+    // Its one member is set without naming it: windows.h makes DeleteFile a
+    // macro, which renames the member in some SDKs' headers and not others.
+    FILE_DISPOSITION_INFO disposition = {TRUE};
     SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 

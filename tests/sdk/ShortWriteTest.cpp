@@ -85,3 +85,21 @@ TEST_F(ShortWriteTest, ASessionRecordWrittenPartWayIsCutBack) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1]["record"], "crash");
 }
+
+// device.id is written to a fresh name and renamed over the old one; when the
+// write fails, the fresh file is deleted and nothing takes the old name.
+TEST_F(ShortWriteTest, ADeviceIdWrittenPartWayLeavesNothingBehind) {
+    const std::wstring sdkFolder = scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK";
+    sdktest::ShortenNextWrite(10);
+    sdk::VKTString first, second;
+    EXPECT_EQ(sdk::GetDeviceID(first), 0);
+    EXPECT_EQ(first.size(), 36u) << "the id is given all the same";
+    EXPECT_FALSE(FileExists(sdkFolder + L"\\device.id"));
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((sdkFolder + L"\\device.id.*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a fresh copy was left behind";
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+
+    EXPECT_EQ(sdk::GetDeviceID(second), 0);
+    EXPECT_EQ(ReadFileBytes(sdkFolder + L"\\device.id"), second.c_str());
+}

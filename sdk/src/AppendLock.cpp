@@ -9,9 +9,16 @@ namespace vktsdk {
 namespace {
 
 // False once the process of this id has ended; a process this one may not
-// open (another user's, a protected one) still runs.
+// open (another user's, a protected one) still runs. Waited on where it can
+// be, since an exit code can be STILL_ACTIVE's value; else asked for that.
 bool ProcessRuns(DWORD id) {
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process != nullptr) {
+        const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+        CloseHandle(process);
+        return runs;
+    }
+    process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
     if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
     DWORD code = 0;
     const bool runs = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;

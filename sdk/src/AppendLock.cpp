@@ -8,6 +8,11 @@
 namespace vktsdk {
 namespace {
 
+// How long one owner may hold the lock before a waiting writer takes it
+// over. An append takes microseconds; a writer descheduled on a busy
+// machine for this long is far rarer than one that will never give it back.
+constexpr ULONGLONG kLongestHoldMs = 2000;
+
 // False once the process of this id has ended; a process this one may not
 // open (another user's, a protected one) still runs. Waited on where it can
 // be, since an exit code can be STILL_ACTIVE's value; else asked for that.
@@ -85,11 +90,25 @@ bool AppendLock::Open(const std::wstring& folder, const std::wstring& name) {
 
 void AppendLock::Take() {
     const auto me = static_cast<LONG>(GetCurrentProcessId());
+    LONG waitedFor = 0;
+    ULONGLONG waitingSince = 0;
     for (unsigned attempt = 1;; ++attempt) {
         const LONG owner = InterlockedCompareExchange(&record_->owner, me, 0);
         if (owner == 0) return;
-        if (owner == me || (attempt % 256 == 0 && !ProcessRuns(static_cast<DWORD>(owner)))) {
-            // Left by a process that ended inside its append.
+        bool stale = owner == me;
+        if (!stale && attempt % 256 == 0) {
+            const ULONGLONG now = GetTickCount64();
+            if (owner != waitedFor) {
+                waitedFor = owner;
+                waitingSince = now;
+            }
+            // Left by a process that ended inside its append, or held far
+            // longer than any append takes: by a process that hangs, by one
+            // whose id was reused after a kill, or by someone who wrote an
+            // id into the file. Waiting on would hang the installer.
+            stale = now - waitingSince >= kLongestHoldMs || !ProcessRuns(static_cast<DWORD>(owner));
+        }
+        if (stale) {
             if (InterlockedCompareExchange(&record_->owner, me, owner) == owner) return;
             continue;
         }

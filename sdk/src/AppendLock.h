@@ -9,7 +9,8 @@
 // same, but under Wine each lock and unlock is a round trip to the server,
 // twenty times the cost of the rest of an event. The word holds the owner's
 // process id; a writer that finds it held by a process that has ended (killed
-// inside an append) takes it over.
+// inside an append), or held by one owner for two seconds, takes it over, so
+// that no owner can make a writer wait for ever.
 #pragma once
 
 #include <windows.h>

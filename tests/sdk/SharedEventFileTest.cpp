@@ -175,3 +175,21 @@ TEST(SharedEventFile, ALockLeftByAnEndedProcessIsTakenOver) {
     const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath("left-locked")));
     EXPECT_EQ(written.count("next") ? written.at("next").size() : 0u, 20u);
 }
+
+// A lock whose owner runs but never gives it back (one that hangs, one whose
+// id was reused after a kill, or an id written into the file by someone
+// else) is taken over after a bounded wait: a writer never waits for ever.
+TEST(SharedEventFile, ALockHeldByARunningProcessIsTakenOverAfterABoundedWait) {
+    sdktest::Reset();
+    ScratchEnvironment scratch;
+    const DWORD runningId = GetCurrentProcessId();
+    const std::string held(reinterpret_cast<const char*>(&runningId), sizeof runningId);
+    scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\Locks\\held-locked.events.jsonl.lock",
+                      held);
+
+    WriterProcess next(L"held-locked --writer next --count 20", scratch.Root() + L"\\next.reports");
+    ASSERT_TRUE(next.started());
+    EXPECT_EQ(next.WaitForExit(15000), 0u) << "a lock held by a running process kept the writer waiting";
+    const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath("held-locked")));
+    EXPECT_EQ(written.count("next") ? written.at("next").size() : 0u, 20u);
+}

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PlantedLink.h"
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
 #include "VktSDKTesting.h"
@@ -22,57 +23,6 @@
 namespace sdk = Kestrova::VKTDesktopSDK;
 
 namespace {
-
-using UnixName = char*(CDECL*)(const wchar_t*);
-
-UnixName UnixNameFunction() {
-    return reinterpret_cast<UnixName>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-}
-
-bool UnixToolsAvailable() {
-    return UnixNameFunction() != nullptr && FileExists(L"Z:\\bin\\ln") && FileExists(L"Z:\\bin\\rm");
-}
-
-std::wstring UnixPath(const std::wstring& path) {
-    char* unixPath = UnixNameFunction()(path.c_str());
-    if (unixPath == nullptr) return {};
-    const std::wstring result = Wide(unixPath);
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
-}
-
-// Starts a Unix program; Wine gives no handle to wait on for one, so the
-// caller watches for its effect.
-bool StartUnix(const std::wstring& program, std::wstring commandLine) {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
-
-bool NameExists(const std::wstring& path) {
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
-}
-
-bool PlantSymbolicLink(const std::wstring& target, const std::wstring& link) {
-    return StartUnix(L"Z:\\bin\\ln", L"ln -s \"" + UnixPath(target) + L"\" \"" + UnixPath(link) + L"\"") &&
-           WaitUntil([&] { return NameExists(link); });
-}
-
-bool RemoveSymbolicLink(const std::wstring& link) {
-    return StartUnix(L"Z:\\bin\\rm", L"rm -f \"" + UnixPath(link) + L"\"") &&
-           WaitUntil([&] { return !NameExists(link); });
-}
 
 // Every file under folder with its bytes, and every folder, by relative path.
 std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
@@ -84,37 +34,38 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
     return entries;
 }
 
-enum class Link { FileSymbolic, Hard, Folder };
-
 struct PlantedCase {
     const char* what;
     // Below the application-data folder; "<session>" stands for the id Initialize gave.
     std::wstring place;
-    Link link;
+    LinkKind link;
     // What TrackEvent returns under the session's id and under the empty id.
     int sessionResult;
     int noSessionResult;
 };
 
 const PlantedCase kCases[] = {
-    {"device.id, symbolic link", L"Kestrova\\VKTSDK\\device.id", Link::FileSymbolic, 0, 0},
-    {"device.id, hard link", L"Kestrova\\VKTSDK\\device.id", Link::Hard, 0, 0},
-    {"session events, symbolic link", L"Kestrova\\VKTSDK\\Events\\<session>.events.jsonl", Link::FileSymbolic,
-     3, 0},
-    {"session events, hard link", L"Kestrova\\VKTSDK\\Events\\<session>.events.jsonl", Link::Hard, 3, 0},
+    {"device.id, symbolic link", L"Kestrova\\VKTSDK\\device.id", LinkKind::FileSymbolic, 0, 0},
+    {"device.id, hard link", L"Kestrova\\VKTSDK\\device.id", LinkKind::FileHard, 0, 0},
+    {"session events, symbolic link", L"Kestrova\\VKTSDK\\Events\\<session>.events.jsonl",
+     LinkKind::FileSymbolic, 3, 0},
+    {"session events, hard link", L"Kestrova\\VKTSDK\\Events\\<session>.events.jsonl", LinkKind::FileHard, 3,
+     0},
     {"no-session events, symbolic link", L"Kestrova\\VKTSDK\\Events\\no-session.events.jsonl",
-     Link::FileSymbolic, 0, 3},
-    {"no-session events, hard link", L"Kestrova\\VKTSDK\\Events\\no-session.events.jsonl", Link::Hard, 0, 3},
-    {"sessions.jsonl, symbolic link", L"Kestrova\\VKTSDK\\Events\\sessions.jsonl", Link::FileSymbolic, 0, 0},
-    {"sessions.jsonl, hard link", L"Kestrova\\VKTSDK\\Events\\sessions.jsonl", Link::Hard, 0, 0},
-    {"Kestrova, folder link", L"Kestrova", Link::Folder, 3, 3},
-    {"VKTSDK, folder link", L"Kestrova\\VKTSDK", Link::Folder, 3, 3},
-    {"Events, folder link", L"Kestrova\\VKTSDK\\Events", Link::Folder, 3, 3},
+     LinkKind::FileSymbolic, 0, 3},
+    {"no-session events, hard link", L"Kestrova\\VKTSDK\\Events\\no-session.events.jsonl", LinkKind::FileHard,
+     0, 3},
+    {"sessions.jsonl, symbolic link", L"Kestrova\\VKTSDK\\Events\\sessions.jsonl", LinkKind::FileSymbolic, 0,
+     0},
+    {"sessions.jsonl, hard link", L"Kestrova\\VKTSDK\\Events\\sessions.jsonl", LinkKind::FileHard, 0, 0},
+    {"Kestrova, folder link", L"Kestrova", LinkKind::Folder, 3, 3},
+    {"VKTSDK, folder link", L"Kestrova\\VKTSDK", LinkKind::Folder, 3, 3},
+    {"Events, folder link", L"Kestrova\\VKTSDK\\Events", LinkKind::Folder, 3, 3},
     {"no-session lock, symbolic link", L"Kestrova\\VKTSDK\\Locks\\no-session.events.jsonl.lock",
-     Link::FileSymbolic, 0, 3},
-    {"no-session lock, hard link", L"Kestrova\\VKTSDK\\Locks\\no-session.events.jsonl.lock", Link::Hard, 0,
-     3},
-    {"Locks, folder link", L"Kestrova\\VKTSDK\\Locks", Link::Folder, 0, 3},
+     LinkKind::FileSymbolic, 0, 3},
+    {"no-session lock, hard link", L"Kestrova\\VKTSDK\\Locks\\no-session.events.jsonl.lock",
+     LinkKind::FileHard, 0, 3},
+    {"Locks, folder link", L"Kestrova\\VKTSDK\\Locks", LinkKind::Folder, 0, 3},
 };
 
 sdk::JsonValue SomeEvent() {
@@ -136,7 +87,7 @@ std::wstring Replace(std::wstring text, const std::wstring& from, const std::wst
 }  // namespace
 
 TEST(SdkPlantedLink, NothingIsWrittenThroughALinkAndTheWriteFailsAsAnyFailedWrite) {
-    if (!UnixToolsAvailable()) GTEST_SKIP() << "needs Wine and the Unix ln and rm to plant links";
+    if (!CanPlantUnixLinks()) GTEST_SKIP() << "needs Wine and the Unix ln and rm to plant links";
     for (const PlantedCase& planted : kCases) {
         SCOPED_TRACE(planted.what);
         sdktest::Reset();
@@ -153,15 +104,7 @@ TEST(SdkPlantedLink, NothingIsWrittenThroughALinkAndTheWriteFailsAsAnyFailedWrit
             const std::wstring link =
                 scratch.AppDataFolder() + L"\\" + Replace(planted.place, L"<session>", id);
             std::filesystem::create_directories(std::filesystem::path(link).parent_path());
-            switch (planted.link) {
-                case Link::FileSymbolic:
-                    return PlantSymbolicLink(victim, link) ? link : std::wstring();
-                case Link::Hard:
-                    return CreateHardLinkW(link.c_str(), victim.c_str(), nullptr) ? link : std::wstring();
-                case Link::Folder:
-                    return PlantSymbolicLink(victimFolder, link) ? link : std::wstring();
-            }
-            return std::wstring();
+            return PlantLink(planted.link, victim, victimFolder, link) ? link : std::wstring();
         };
         const bool ofTheSession = planted.place.find(L"<session>") != std::wstring::npos;
         std::wstring link;
@@ -190,8 +133,8 @@ TEST(SdkPlantedLink, NothingIsWrittenThroughALinkAndTheWriteFailsAsAnyFailedWrit
             // Replaced by renaming a new file over the link's name.
             EXPECT_EQ(ReadFileBytes(link), deviceId.c_str()) << "device.id is not the SDK's own file again";
         }
-        if (planted.link != Link::Hard) {
-            EXPECT_TRUE(RemoveSymbolicLink(link));
+        if (planted.link != LinkKind::FileHard) {
+            EXPECT_TRUE(RemovePlantedLink(link));
         }
     }
 }

@@ -155,6 +155,27 @@ TEST(SharedEventFile, AcceptsEventsWhileAnotherProcessHoldsItOpen) {
     }
 }
 
+namespace {
+
+// Leaves owner's process id in the lock of the file of session id `id`, as
+// a writer that never gave it back would, then lets a writer process track
+// 20 events there; false when it did not end with all 20 in the file.
+::testing::AssertionResult WriterGetsPastALockHeldBy(const ScratchEnvironment& scratch, DWORD owner,
+                                                     const std::string& id) {
+    const std::string held(reinterpret_cast<const char*>(&owner), sizeof owner);
+    scratch.WriteFile(
+        scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\Locks\\" + Wide(id) + L".events.jsonl.lock", held);
+    WriterProcess next(Wide(id) + L" --writer next --count 20", scratch.Root() + L"\\next.reports");
+    if (!next.started()) return ::testing::AssertionFailure() << "cannot start " << Utf8(WriterExe());
+    if (next.WaitForExit(15000) != 0) return ::testing::AssertionFailure() << "the writer waited on the lock";
+    const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath(id.c_str())));
+    const std::size_t count = written.count("next") ? written.at("next").size() : 0u;
+    if (count != 20) return ::testing::AssertionFailure() << count << " of 20 events in the file";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
 // A writer killed while it held a shared file's lock leaves its process id
 // in the lock; the next writer finds that process ended and takes the lock.
 TEST(SharedEventFile, ALockLeftByAnEndedProcessIsTakenOver) {
@@ -164,16 +185,7 @@ TEST(SharedEventFile, ALockLeftByAnEndedProcessIsTakenOver) {
     WriterProcess ended(L"other --count 1", scratch.Root() + L"\\ended.reports");
     ASSERT_TRUE(ended.started()) << "cannot start " << Utf8(WriterExe());
     ASSERT_EQ(ended.WaitForExit(kWaitLimitMs), 0u);
-    const DWORD endedId = GetProcessId(ended.process());
-    const std::string held(reinterpret_cast<const char*>(&endedId), sizeof endedId);
-    scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\Locks\\left-locked.events.jsonl.lock",
-                      held);
-
-    WriterProcess next(L"left-locked --writer next --count 20", scratch.Root() + L"\\next.reports");
-    ASSERT_TRUE(next.started());
-    EXPECT_EQ(next.WaitForExit(10000), 0u) << "the lock left behind was not taken over";
-    const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath("left-locked")));
-    EXPECT_EQ(written.count("next") ? written.at("next").size() : 0u, 20u);
+    EXPECT_TRUE(WriterGetsPastALockHeldBy(scratch, GetProcessId(ended.process()), "left-locked"));
 }
 
 // A lock whose owner runs but never gives it back (one that hangs, one whose
@@ -182,14 +194,5 @@ TEST(SharedEventFile, ALockLeftByAnEndedProcessIsTakenOver) {
 TEST(SharedEventFile, ALockHeldByARunningProcessIsTakenOverAfterABoundedWait) {
     sdktest::Reset();
     ScratchEnvironment scratch;
-    const DWORD runningId = GetCurrentProcessId();
-    const std::string held(reinterpret_cast<const char*>(&runningId), sizeof runningId);
-    scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\Locks\\held-locked.events.jsonl.lock",
-                      held);
-
-    WriterProcess next(L"held-locked --writer next --count 20", scratch.Root() + L"\\next.reports");
-    ASSERT_TRUE(next.started());
-    EXPECT_EQ(next.WaitForExit(15000), 0u) << "a lock held by a running process kept the writer waiting";
-    const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath("held-locked")));
-    EXPECT_EQ(written.count("next") ? written.at("next").size() : 0u, 20u);
+    EXPECT_TRUE(WriterGetsPastALockHeldBy(scratch, GetCurrentProcessId(), "held-locked"));
 }

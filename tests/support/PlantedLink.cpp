@@ -58,7 +58,9 @@ bool RunUnix(const wchar_t* program, std::wstring command, const std::wstring& p
 
 }  // namespace
 
-bool CanPlantUnixLinks() { return WineUnixName() != nullptr && FileExists(L"Z:\\bin\\ln"); }
+bool CanPlantUnixLinks() {
+    return WineUnixName() != nullptr && FileExists(L"Z:\\bin\\ln") && FileExists(L"Z:\\bin\\rm");
+}
 
 bool PlantSymbolicLink(const std::wstring& target, const std::wstring& link) {
     if (!CanPlantUnixLinks() || !Exists(target) || Exists(link)) return false;

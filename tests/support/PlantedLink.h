@@ -6,7 +6,7 @@
 
 #include <string>
 
-// True when this process runs under Wine with a Unix "ln" to call.
+// True when this process runs under Wine with the Unix "ln" and "rm" to call.
 bool CanPlantUnixLinks();
 
 // A Unix symbolic link at `link` to `target` (a file or a folder, which must

@@ -46,16 +46,23 @@ const wchar_t* PathRefusalText(PathRefusal refusal) {
 std::wstring FullPath(const std::wstring& path) {
     if (path.empty()) return {};
     std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-        if (length == 0) return {};
-        if (length < buffer.size()) return std::wstring(buffer.data(), length);
-        // Too small: the result is the size needed, null included. A path
-        // that keeps growing between two calls is not taken.
-        if (length > 32768) return {};
+    DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    // Too small: the result is the size needed, null included.
+    if (length >= buffer.size() && length <= 32768) {
         buffer.resize(length);
+        length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     }
+    if (length == 0 || length >= buffer.size()) return {};
+    const std::wstring full(buffer.data(), length);
+
+    // %TEMP% often holds 8.3 names (C:\Users\ADMINI~1\...), and a final path
+    // never does. The long form names the same objects, links included.
+    length = GetLongPathNameW(full.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length >= buffer.size() && length <= 32768) {
+        buffer.resize(length);
+        length = GetLongPathNameW(full.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    return length == 0 || length >= buffer.size() ? full : std::wstring(buffer.data(), length);
 }
 
 std::wstring FinalPath(HANDLE handle) {

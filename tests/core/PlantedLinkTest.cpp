@@ -151,6 +151,32 @@ TEST_F(PlantedLinkTest, APlainLogLeftByAnEarlierRunIsEmptiedAndWritten) {
     EXPECT_EQ(ReadFileBytes(log).find('x'), std::string::npos) << "nothing of the earlier file is left";
 }
 
+// The same plain folder spelt as %TEMP% may spell it: the check compares
+// places, not spellings, and refuses none of these.
+TEST_F(PlantedLinkTest, AnyPlainSpellingOfTheTemporaryFolderGetsItsLog) {
+    const std::wstring folder = scratch_.TempFolder();
+    wchar_t shortName[MAX_PATH] = {};
+    const DWORD shortLength = GetShortPathNameW(folder.c_str(), shortName, MAX_PATH);
+    ASSERT_GT(shortLength, 0u);
+    ASSERT_LT(shortLength, static_cast<DWORD>(MAX_PATH));
+    ASSERT_NE(std::wstring(shortName), folder) << "the scratch folder has no 8.3 name to try";
+    std::wstring slashes = folder;
+    std::replace(slashes.begin(), slashes.end(), L'\\', L'/');
+    std::wstring upper = folder;
+    CharUpperW(upper.data());
+    const std::wstring spellings[] = {shortName, slashes, upper, folder + L".\\", folder + L"..\\temp\\"};
+    for (const std::wstring& spelling : spellings) {
+        SCOPED_TRACE(Utf8(spelling));
+        ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", spelling.c_str()));
+        bool initialized = false;
+        ASSERT_TRUE(RunWithOnePage(initialized));
+        const auto lines = LogLines(folder);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), L"Start: Initialize VKT;");
+        ASSERT_TRUE(DeleteFileW((folder + L"Setup_VKT.log").c_str()));
+    }
+}
+
 TEST_F(PlantedLinkTest, AFolderLinkAtAnyStagingLevelStopsStagingAndCreatesNothingThere) {
     for (std::size_t depth = 1; depth <= std::size(kLevels); ++depth) {
         SCOPED_TRACE(Utf8(kLevels[depth - 1]));

@@ -194,16 +194,21 @@ TEST_F(PlantedLinkTest, AFolderLinkAtAnyStagingLevelStopsStagingAndCreatesNothin
     }
 }
 
-TEST_F(PlantedLinkTest, AFileWhereAStagingFolderBelongsStopsStaging) {
-    for (const LinkKind kind : {LinkKind::FileSymbolic, LinkKind::FileHard}) {
-        SCOPED_TRACE(LinkKindName(kind));
-        CreateDirectoryW(StagingLevel(1).c_str(), nullptr);
-        ASSERT_TRUE(PlantLink(kind, precious_, elsewhere_, StagingLevel(2)));
-        const StagingOutcome outcome = StageWhitelistChecked(whitelist_.c_str());
-        EXPECT_FALSE(outcome.staged);
-        EXPECT_NE(outcome.refusal, PathRefusal::None);
-        ExpectTargetsUntouched();
-        ASSERT_TRUE(RemovePlantedLink(StagingLevel(2)));
+TEST_F(PlantedLinkTest, AFileLinkWhereAStagingFolderBelongsStopsStaging) {
+    for (std::size_t depth = 1; depth <= std::size(kLevels); ++depth) {
+        for (const LinkKind kind : {LinkKind::FileSymbolic, LinkKind::FileHard}) {
+            SCOPED_TRACE(Utf8(kLevels[depth - 1]) + ", " + LinkKindName(kind));
+            for (std::size_t level = 1; level < depth; ++level) {
+                CreateDirectoryW(StagingLevel(level).c_str(), nullptr);
+            }
+            ASSERT_TRUE(PlantLink(kind, precious_, elsewhere_, StagingLevel(depth)));
+            const StagingOutcome outcome = StageWhitelistChecked(whitelist_.c_str());
+            EXPECT_FALSE(outcome.staged);
+            EXPECT_NE(outcome.refusal, PathRefusal::None);
+            EXPECT_EQ(Utf8(outcome.refusedPath), Utf8(StagingLevel(depth)));
+            ExpectTargetsUntouched();
+            ASSERT_TRUE(RemovePlantedLink(StagingLevel(depth)));
+        }
     }
 }
 

@@ -38,7 +38,7 @@ void OpenSetupLog() {
 
     // The folder is checked and held first, so that not even an empty log is
     // created where a folder link leads.
-    const std::wstring folderPath = FullPath(folder);
+    const std::wstring folderPath = LongFullPath(folder);
     PathRefusal refusal = PathRefusal::None;
     const UniqueFile heldFolder = OpenPlainFolder(folderPath, folderPath, refusal);
     if (!heldFolder) return;
@@ -50,7 +50,7 @@ void OpenSetupLog() {
     // Any failure leaves INVALID_HANDLE_VALUE, which keeps every line unwritten.
     UniqueFile log(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!log || CheckPlainFile(log.get(), FullPath(path)) != PathRefusal::None) return;
+    if (!log || CheckPlainFile(log.get(), LongFullPath(path)) != PathRefusal::None) return;
     if (SetFilePointer(log.get(), 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(log.get())) return;
     TelemetryState.logFile = log.release();
 }

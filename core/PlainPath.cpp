@@ -53,11 +53,17 @@ std::wstring FullPath(const std::wstring& path) {
         length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     }
     if (length == 0 || length >= buffer.size()) return {};
-    const std::wstring full(buffer.data(), length);
+    return std::wstring(buffer.data(), length);
+}
 
+std::wstring LongFullPath(const std::wstring& path) {
+    const std::wstring full = FullPath(path);
     // %TEMP% often holds 8.3 names (C:\Users\ADMINI~1\...), and a final path
-    // never does. The long form names the same objects, links included.
-    length = GetLongPathNameW(full.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    // never does. Only a path with a "~" can hold one; others are not
+    // expanded, since the expansion searches each level by name.
+    if (full.find(L'~') == std::wstring::npos || full.find_first_of(L"*?") != std::wstring::npos) return full;
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD length = GetLongPathNameW(full.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length >= buffer.size() && length <= 32768) {
         buffer.resize(length);
         length = GetLongPathNameW(full.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));

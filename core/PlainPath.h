@@ -28,10 +28,12 @@ const wchar_t* PathRefusalText(PathRefusal refusal);
 
 // The absolute form of a path (GetFullPathNameW): "." and ".." levels and
 // repeated separators resolved, "/" turned into "\", trailing dots and spaces
-// of the last level trimmed as the file system would; where the path exists,
-// 8.3 short names expanded to the long ones a final path shows. Empty on
-// failure.
+// of the last level trimmed as the file system would. Empty on failure.
 std::wstring FullPath(const std::wstring& path);
+
+// FullPath with 8.3 short names expanded, where the path exists, to the long
+// ones a final path shows.
+std::wstring LongFullPath(const std::wstring& path);
 
 // The system's final path of an open handle with the "\\?\" prefix taken off
 // ("\\?\UNC\" becomes "\\"). Empty when it cannot be read.

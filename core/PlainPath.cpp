@@ -9,13 +9,19 @@ namespace {
 
 // The kind, links and final path of an open handle, or Uninspectable.
 PathRefusal CheckHandle(HANDLE handle, bool wantFolder, const std::wstring& finalPath) {
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (!GetFileInformationByHandle(handle, &info)) return PathRefusal::Uninspectable;
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return PathRefusal::ReparsePoint;
-    const bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (isFolder != wantFolder) return PathRefusal::WrongKind;
+    // The two classes of GetFileInformationByHandleEx, not
+    // GetFileInformationByHandle, which costs about 1 ms a call under Wine
+    // against a few microseconds for these.
+    FILE_BASIC_INFO basic = {};
+    FILE_STANDARD_INFO standard = {};
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+        !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)) {
+        return PathRefusal::Uninspectable;
+    }
+    if ((basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return PathRefusal::ReparsePoint;
+    if ((standard.Directory != FALSE) != wantFolder) return PathRefusal::WrongKind;
     // A folder's link count says nothing about links to it; a file's does.
-    if (!wantFolder && info.nNumberOfLinks != 1) return PathRefusal::SeveralLinks;
+    if (!wantFolder && standard.NumberOfLinks != 1) return PathRefusal::SeveralLinks;
     const std::wstring actual = FinalPath(handle);
     if (actual.empty()) return PathRefusal::Uninspectable;
     // A symbolic link to a file shows no reparse point under Wine, and a

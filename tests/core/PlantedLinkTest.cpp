@@ -177,36 +177,22 @@ TEST_F(PlantedLinkTest, AnyPlainSpellingOfTheTemporaryFolderGetsItsLog) {
     }
 }
 
-TEST_F(PlantedLinkTest, AFolderLinkAtAnyStagingLevelStopsStagingAndCreatesNothingThere) {
+// A folder link, or a file link where a folder belongs, at each level.
+TEST_F(PlantedLinkTest, AnyLinkAtAStagingLevelStopsStagingAndCreatesNothingThere) {
     for (std::size_t depth = 1; depth <= std::size(kLevels); ++depth) {
-        SCOPED_TRACE(Utf8(kLevels[depth - 1]));
-        for (std::size_t level = 1; level < depth; ++level)
-            CreateDirectoryW(StagingLevel(level).c_str(), nullptr);
-        ASSERT_TRUE(PlantSymbolicLink(elsewhere_, StagingLevel(depth)));
-
-        const StagingOutcome outcome = StageWhitelistChecked(whitelist_.c_str());
-        EXPECT_FALSE(outcome.staged);
-        EXPECT_NE(outcome.refusal, PathRefusal::None);
-        EXPECT_EQ(Utf8(outcome.refusedPath), Utf8(StagingLevel(depth)));
-        ExpectTargetsUntouched();
-
-        ASSERT_TRUE(RemovePlantedLink(StagingLevel(depth)));
-    }
-}
-
-TEST_F(PlantedLinkTest, AFileLinkWhereAStagingFolderBelongsStopsStaging) {
-    for (std::size_t depth = 1; depth <= std::size(kLevels); ++depth) {
-        for (const LinkKind kind : {LinkKind::FileSymbolic, LinkKind::FileHard}) {
+        for (const LinkKind kind : {LinkKind::Folder, LinkKind::FileSymbolic, LinkKind::FileHard}) {
             SCOPED_TRACE(Utf8(kLevels[depth - 1]) + ", " + LinkKindName(kind));
             for (std::size_t level = 1; level < depth; ++level) {
                 CreateDirectoryW(StagingLevel(level).c_str(), nullptr);
             }
             ASSERT_TRUE(PlantLink(kind, precious_, elsewhere_, StagingLevel(depth)));
+
             const StagingOutcome outcome = StageWhitelistChecked(whitelist_.c_str());
             EXPECT_FALSE(outcome.staged);
             EXPECT_NE(outcome.refusal, PathRefusal::None);
             EXPECT_EQ(Utf8(outcome.refusedPath), Utf8(StagingLevel(depth)));
             ExpectTargetsUntouched();
+
             ASSERT_TRUE(RemovePlantedLink(StagingLevel(depth)));
         }
     }

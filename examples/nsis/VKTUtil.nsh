@@ -17,9 +17,16 @@
 ; result, so the macros that return one leave it masked to 0 or 1 in the
 ; variable named last.
 ;
-; Arguments reach the System plugin as plugin parameters, taken from the stack
-; in order by its "s" slots, so a text holding quotes, commas or parentheses
-; (a path under "Program Files (x86)") arrives as it is.
+; A text argument may be written in any quotes makensis knows and hold any
+; quote: " and ' as they are wherever its own quotes allow them ('Disk "D:"',
+; "don't", `Say "hi", don't`), and any quote as $\", $\' or $\` ("Press
+; $\`Next$\`"). It may also be a variable such as $R0, whose value may hold
+; anything. The one form refused is a bare backtick inside "..." or '...'
+; ("Press `Next`"): makensis stops on the macro's line instead of the text
+; arriving cut (see _VKTUtil_Push); write it as $\`. Each argument is pushed
+; onto the stack for the System plugin's "s" slots, so commas and parentheses
+; (a path under "Program Files (x86)") arrive as they are too. The macros
+; change no register and leave the stack as they found it.
 ;
 ; Two exports have no macro: GetSessionId returns a C++ class by value and
 ; SendComponentEvent takes C++ references; neither can be called through
@@ -144,6 +151,22 @@
 !define VKTUTIL_msvc_AddNRDataInt "?AddNRData@VKTUtil@@SA_NPB_W0H@Z"
 !define VKTUTIL_msvc_AddCustom "?AddCustom@VKTUtil@@SA_NPB_W00@Z"
 
+; Pushes one argument of a macro for a "s" slot of the System plugin.
+; makensis pastes a macro's argument into each line that uses it and reads
+; that line again, so the text must sit there between quotes it does not
+; hold; which quotes the script wrote it in is lost by then. Backticks are
+; the quote a text holds least, and $\` escapes stay escaped through the
+; paste. A bare backtick (from "..." or '...') would end the text early:
+; then the macro gets more or fewer than its two arguments, or _end is not
+; the marker, and makensis stops instead of the library getting the text
+; cut and the rest pushed as stray stack items.
+!macro _VKTUtil_Push _text _end
+  !if "${_end}" S!= "_VKTUtil_End"
+    !error "VKTUtil.nsh: a text holds a bare backtick, which ends it: put $\ before the backtick"
+  !endif
+  Push `${_text}`
+!macroend
+
 ; Loads the library by its full path and leaves its module handle in _handle
 ; (0 when it did not load) and GetLastError in _error. NSIS limits the DLL
 ; search to System32, where the library's neighbours (the SDK, the bridge and,
@@ -151,7 +174,8 @@
 ; | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS (0x1100) lets its own folder be searched
 ; for them.
 !macro VKTUtil_Load _path _handle _error
-  System::Call 'kernel32::LoadLibraryExW(w s, p 0, i 0x1100) p.s ?e' "${_path}"
+  !insertmacro _VKTUtil_Push `${_path}` _VKTUtil_End
+  System::Call 'kernel32::LoadLibraryExW(w s, p 0, i 0x1100) p.s ?e'
   Pop ${_error}
   Pop ${_handle}
 !macroend
@@ -180,7 +204,9 @@
 
 !macro VKTUtil_Initialize _whitelistPath _enableLog _result
   !insertmacro _VKTUtil_Resolve Initialize
-  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_whitelistPath}" "${_enableLog}"
+  !insertmacro _VKTUtil_Push `${_enableLog}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_whitelistPath}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
@@ -210,67 +236,87 @@
 
 !macro VKTUtil_AddAttributeToSetup _name _value _result
   !insertmacro _VKTUtil_Resolve AddAttributeToSetup
-  System::Call '::$_VKTUtil_Proc(w s, w s) i.s ?c' "${_name}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_name}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddAttributeToSetupInt _name _value _result
   !insertmacro _VKTUtil_Resolve AddAttributeToSetupInt
-  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_name}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_name}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddSolutionOverErrorAttribute _name _value _result
   !insertmacro _VKTUtil_Resolve AddSolutionOverErrorAttribute
-  System::Call '::$_VKTUtil_Proc(w s, w s) i.s ?c' "${_name}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_name}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddSolutionOverErrorAttributeInt _name _value _result
   !insertmacro _VKTUtil_Resolve AddSolutionOverErrorAttributeInt
-  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c' "${_name}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_name}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_wpSetupPhase _phase _begin
   !insertmacro _VKTUtil_Resolve wpSetupPhase
-  System::Call '::$_VKTUtil_Proc(i s, i s) ?c' "${_phase}" "${_begin}"
+  !insertmacro _VKTUtil_Push `${_begin}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_phase}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(i s, i s) ?c'
 !macroend
 
 ; Interface events.
 
 !macro VKTUtil_wpPageInit _pageName
   !insertmacro _VKTUtil_Resolve wpPageInit
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_pageName}"
+  !insertmacro _VKTUtil_Push `${_pageName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_wpPageDestroy _pageName
   !insertmacro _VKTUtil_Resolve wpPageDestroy
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_pageName}"
+  !insertmacro _VKTUtil_Push `${_pageName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_wpButtonClicked _caption _type _state
   !insertmacro _VKTUtil_Resolve wpButtonClicked
-  System::Call '::$_VKTUtil_Proc(w s, i s, i s) ?c' "${_caption}" "${_type}" "${_state}"
+  !insertmacro _VKTUtil_Push `${_state}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_type}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_caption}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s, i s) ?c'
 !macroend
 
 !macro VKTUtil_wpComboBoxChanged _boxName _newValue
   !insertmacro _VKTUtil_Resolve wpComboBoxChanged
-  System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_boxName}" "${_newValue}"
+  !insertmacro _VKTUtil_Push `${_newValue}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_boxName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s) ?c'
 !macroend
 
 !macro VKTUtil_wpEditBoxChanged _boxName _value
   !insertmacro _VKTUtil_Resolve wpEditBoxChanged
-  System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_boxName}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_boxName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s) ?c'
 !macroend
 
 !macro VKTUtil_wpInfoLinkClicked _link
   !insertmacro _VKTUtil_Resolve wpInfoLinkClicked
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_link}"
+  !insertmacro _VKTUtil_Push `${_link}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_wpDocumentationLinkClicked
@@ -290,22 +336,30 @@
 
 !macro VKTUtil_wpTabClicked _tabName
   !insertmacro _VKTUtil_Resolve wpTabClicked
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_tabName}"
+  !insertmacro _VKTUtil_Push `${_tabName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_wpAccordionClicked _accordionName _open
   !insertmacro _VKTUtil_Resolve wpAccordionClicked
-  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_accordionName}" "${_open}"
+  !insertmacro _VKTUtil_Push `${_open}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_accordionName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c'
 !macroend
 
 !macro VKTUtil_wpLeveledAlertRead _productName _alertType
   !insertmacro _VKTUtil_Resolve wpLeveledAlertRead
-  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_productName}" "${_alertType}"
+  !insertmacro _VKTUtil_Push `${_alertType}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_productName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c'
 !macroend
 
 !macro VKTUtil_wpDependencyAlertRead _productName _message _decision
   !insertmacro _VKTUtil_Resolve wpDependencyAlertRead
-  System::Call '::$_VKTUtil_Proc(w s, w s, i s) ?c' "${_productName}" "${_message}" "${_decision}"
+  !insertmacro _VKTUtil_Push `${_decision}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_message}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_productName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s) ?c'
 !macroend
 
 !macro VKTUtil_wpPromptForReboot
@@ -315,7 +369,8 @@
 
 !macro VKTUtil_wpWarning _message
   !insertmacro _VKTUtil_Resolve wpWarning
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_message}"
+  !insertmacro _VKTUtil_Push `${_message}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_wpDownloadSP
@@ -327,118 +382,169 @@
 
 !macro VKTUtil_DownloadBegin _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadBegin
-  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  !insertmacro _VKTUtil_Push `${_viaCdn}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c'
 !macroend
 
 !macro VKTUtil_DownloadPause _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadPause
-  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  !insertmacro _VKTUtil_Push `${_viaCdn}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c'
 !macroend
 
 !macro VKTUtil_DownloadResume _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadResume
-  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  !insertmacro _VKTUtil_Push `${_viaCdn}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c'
 !macroend
 
 !macro VKTUtil_DownloadEnd _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadEnd
-  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  !insertmacro _VKTUtil_Push `${_viaCdn}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c'
 !macroend
 
 !macro VKTUtil_DownloadCancel _url _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadCancel
-  System::Call '::$_VKTUtil_Proc(w s, i s) ?c' "${_url}" "${_viaCdn}"
+  !insertmacro _VKTUtil_Push `${_viaCdn}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, i s) ?c'
 !macroend
 
 !macro VKTUtil_DownloadError _url _message _code _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadError
-  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_message}" "${_code}" "${_viaCdn}"
+  !insertmacro _VKTUtil_Push `${_viaCdn}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_code}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_message}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c'
 !macroend
 
 !macro VKTUtil_DownloadFailEvent _url _message _eventId _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadFailEvent
-  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_message}" "${_eventId}" "${_viaCdn}"
+  !insertmacro _VKTUtil_Push `${_viaCdn}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_eventId}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_message}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c'
 !macroend
 
 !macro VKTUtil_DownloadFallback _url
   !insertmacro _VKTUtil_Resolve DownloadFallback
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_url}"
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_DownloadRetry _url _retryTimes _succeeded _viaCdn
   !insertmacro _VKTUtil_Resolve DownloadRetry
-  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c' "${_url}" "${_retryTimes}" "${_succeeded}" "${_viaCdn}"
+  !insertmacro _VKTUtil_Push `${_viaCdn}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_succeeded}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_retryTimes}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_url}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s, i s) ?c'
 !macroend
 
 ; Install events.
 
 !macro VKTUtil_InstallBegin _productName
   !insertmacro _VKTUtil_Resolve InstallBegin
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
+  !insertmacro _VKTUtil_Push `${_productName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_InstallEnd _productName
   !insertmacro _VKTUtil_Resolve InstallEnd
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
+  !insertmacro _VKTUtil_Push `${_productName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_InstallCancel _productName
   !insertmacro _VKTUtil_Resolve InstallCancel
-  System::Call '::$_VKTUtil_Proc(w s) ?c' "${_productName}"
+  !insertmacro _VKTUtil_Push `${_productName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s) ?c'
 !macroend
 
 !macro VKTUtil_InstallError _productName _message
   !insertmacro _VKTUtil_Resolve InstallError
-  System::Call '::$_VKTUtil_Proc(w s, w s) ?c' "${_productName}" "${_message}"
+  !insertmacro _VKTUtil_Push `${_message}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_productName}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s) ?c'
 !macroend
 
 ; Product attributes, gathered per product and sent by Destroy.
 
 !macro VKTUtil_AddConfiguredProperty _product _name _value _result
   !insertmacro _VKTUtil_Resolve AddConfiguredProperty
-  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_name}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_name}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_product}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddConfiguredPropertyInt _product _name _value _result
   !insertmacro _VKTUtil_Resolve AddConfiguredPropertyInt
-  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_name}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_name}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_product}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddContent _product _contentName _contentPath _result
   !insertmacro _VKTUtil_Resolve AddContent
-  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_contentName}" "${_contentPath}"
+  !insertmacro _VKTUtil_Push `${_contentPath}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_contentName}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_product}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddFeature _product _featureName _action _result
   !insertmacro _VKTUtil_Resolve AddFeature
-  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_featureName}" "${_action}"
+  !insertmacro _VKTUtil_Push `${_action}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_featureName}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_product}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddLang _product _language _downloaded _packageName _packageKpx _result
   !insertmacro _VKTUtil_Resolve AddLang
-  System::Call '::$_VKTUtil_Proc(w s, w s, i s, w s, w s) i.s ?c' "${_product}" "${_language}" "${_downloaded}" "${_packageName}" "${_packageKpx}"
+  !insertmacro _VKTUtil_Push `${_packageKpx}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_packageName}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_downloaded}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_language}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_product}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s, w s, w s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddNRData _product _key _value _result
   !insertmacro _VKTUtil_Resolve AddNRData
-  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_key}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_key}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_product}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
 
 !macro VKTUtil_AddNRDataInt _product _key _value _result
   !insertmacro _VKTUtil_Resolve AddNRDataInt
-  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c' "${_product}" "${_key}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_key}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_product}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, i s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend
@@ -446,7 +552,10 @@
 ; Sent at once as its own event; does not touch the product records.
 !macro VKTUtil_AddCustom _product _name _value _result
   !insertmacro _VKTUtil_Resolve AddCustom
-  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c' "${_product}" "${_name}" "${_value}"
+  !insertmacro _VKTUtil_Push `${_value}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_name}` _VKTUtil_End
+  !insertmacro _VKTUtil_Push `${_product}` _VKTUtil_End
+  System::Call '::$_VKTUtil_Proc(w s, w s, w s) i.s ?c'
   Pop ${_result}
   IntOp ${_result} ${_result} & 0xFF
 !macroend

@@ -207,11 +207,14 @@ TEST_F(NsisInstallerTest, ReportsTheWholeRunThroughTheSystemPlugin) {
 
 // Every macro of VKTUtil.nsh, each argument with a value of its own: each
 // reaches the library in its place, texts with quotes, parentheses and
-// non-ASCII letters as they are. Calls made before the library is loaded do
-// nothing (the installer checks that and exits 4 otherwise).
+// non-ASCII letters as they are, whichever quotes the script wrote them in.
+// Calls made before the library is loaded do nothing (the installer checks
+// that and exits 4 otherwise); the calls leave the script's stack and
+// registers as they were (5 otherwise).
 TEST_F(NsisInstallerTest, EveryMacroPassesItsArgumentsInTheirPlaces) {
     ASSERT_EQ(RunInstaller(folder, scratch.Root(), L"EveryCall.exe"), 0u)
-        << "2: the library did not load, 3: a call returned false, 4: a call before loading did something";
+        << "2: the library did not load, 3: a call returned false, 4: a call before loading did something, "
+           "5: the calls changed the script's stack or registers";
 
     const auto sessions = ReadJsonLines(sdktest::DataFolder() + L"\\sessions.jsonl");
     // OnCrash reports the crash to the SDK, then ends the session.
@@ -220,135 +223,141 @@ TEST_F(NsisInstallerTest, EveryMacroPassesItsArgumentsInTheirPlaces) {
     EXPECT_EQ(sessions[1].at("record"), "crash");
     EXPECT_EQ(sessions[2].at("record"), "end");
     EXPECT_EQ(sessions[1].at("session_id"), sessions[0].at("session_id"));
-    const std::string url = "https://cdn.example.com/reader/ReaderSetup.cab";
+    // The texts as EveryCall.nsi spells them, quotes and escapes resolved.
+    const std::string url = R"(https://cdn.example.com/reader/ReaderSetup.cab?tag="beta")";
+    const std::string page =
+        "Gr\xC3\xB6\xC3\x9F"
+        R"(e, "quoted" (x86))";
     const auto download = [&url](const std::string& event, const std::string& mode, Attributes more = {}) {
         more.insert({{"a.event.name", event}, {"a.download.url", url}, {"a.download.download.mode", mode}});
         return SentEvent{"wp.download", more};
     };
     const std::vector<SentEvent> expected = {
         {"wp.setup.configuration.begin", {}},
-        {"wp.page", {{"a.event.name", "e.page.init"}, {"a.page.name", "Options"}}},
-        {"wp.button", {{"a.button.caption", "Custom"}, {"a.button.state", "1"}, {"a.button.type", "Radio"}}},
+        {"wp.page", {{"a.event.name", "e.page.init"}, {"a.page.name", page}}},
+        {"wp.button",
+         {{"a.button.caption", R"(Custom "x" 'y')"}, {"a.button.state", "1"}, {"a.button.type", "Radio"}}},
         {"wp.combobox",
          {{"a.combobox.name", "Language"},
           {"a.combobox.new.value",
            "Fran\xC3\xA7"
-           "ais"}}},
+           R"(ais "FR")"}}},
         {"wp.editbox",
-         {{"a.editbox.name", "Install folder"}, {"a.editbox.value", "C:\\Program Files (x86)\\Reader"}}},
-        {"wp.infolink", {{"a.infolink.link", "https://example.com/info"}}},
+         {{"a.editbox.name", R"(Install "folder")"},
+          {"a.editbox.value", R"(C:\Program Files (x86)\Reader)"}}},
+        {"wp.infolink", {{"a.infolink.link", R"(https://example.com/info?q="a b")"}}},
         {"wp.documentationlink", {}},
         {"wp.supportlink", {}},
         {"wp.systemrequirelink", {}},
-        {"wp.tab", {{"a.tab.name", "Advanced"}}},
-        {"wp.accordion.open", {{"a.accordion.name", "Details"}}},
-        {"wp.leveled.alert.read", {{"a.leveled.alert.prodname", "Reader"}, {"a.leveled.alert.type", "2"}}},
+        {"wp.tab", {{"a.tab.name", "Tab `Advanced` '1'"}}},
+        {"wp.accordion.open", {{"a.accordion.name", "Details `more`"}}},
+        {"wp.leveled.alert.read", {{"a.leveled.alert.prodname", "Reader's"}, {"a.leveled.alert.type", "2"}}},
         {"wp.dependency.alert.read",
          {{"a.dependency.alert.prodname", "Reader"},
-          {"a.dependency.alert.message", "Needs the runtime"},
+          {"a.dependency.alert.message", R"(Needs the "runtime")"},
           {"a.dependency.alert.decision", "1"}}},
         {"wp.install.reboot", {}},
         {"wp.warning", {{"a.warning.message", "Disk \"D:\" is (nearly) full, sure?"}}},
         {"wp.downloadsp", {}},
-        {"wp.page", {{"a.event.name", "e.page.destroy"}, {"a.page.name", "Options"}}},
+        {"wp.page", {{"a.event.name", "e.page.destroy"}, {"a.page.name", page}}},
         {"wp.setup.configuration.end", {}},
         download("e.download.begin", "Akamai"),
         download("e.download.pause", "Akamai"),
         download("e.download.resume", "Akamai"),
         download("e.download.error", "Akamai",
-                 {{"a.download.errcode", "12030"}, {"a.download.errmsg", "Connection reset"}}),
+                 {{"a.download.errcode", "12030"}, {"a.download.errmsg", R"(Connection "reset")"}}),
         download("e.download.retry", "Akamai",
                  {{"a.download.retry.succeeded", "succeed"}, {"a.download.retry.times", "2"}}),
         {"wp.download",
          {{"a.event.name", "e.download.fallback"}, {"a.download.url", url}, {"a.download.fallback", "1"}}},
         download("e.download.error", "Http",
-                 {{"a.download.eventid", "12002"}, {"a.download.errmsg", "Timed out"}}),
+                 {{"a.download.eventid", "12002"}, {"a.download.errmsg", "Timed out, don't retry"}}),
         download("e.download.cancel", "Http"),
         download("e.download.end", "Http"),
         {"wp.product", {{"a.event.name", "e.install.begin"}, {"a.product.name", "Reader"}}},
         {"wp.custom",
          {{"a.product.name", "Reader"},
           {"a.product.custom.property.name", "theme"},
-          {"a.product.custom.property.value", "dark"}}},
+          {"a.product.custom.property.value", R"(dark "blue")"}}},
         {"wp.product", {{"a.event.name", "e.install.end"}, {"a.product.name", "Reader"}}},
-        {"wp.product", {{"a.event.name", "e.install.begin"}, {"a.product.name", "Viewer"}}},
+        {"wp.product", {{"a.event.name", "e.install.begin"}, {"a.product.name", R"(Viewer "Lite")"}}},
         {"wp.product",
          {{"a.event.name", "e.install.error"},
-          {"a.product.name", "Viewer"},
-          {"a.install.errmsg", "Access denied"}}},
-        {"wp.product", {{"a.event.name", "e.install.cancel"}, {"a.product.name", "Viewer"}}},
+          {"a.product.name", R"(Viewer "Lite")"},
+          {"a.install.errmsg", R"(Access "denied")"}}},
+        {"wp.product", {{"a.event.name", "e.install.cancel"}, {"a.product.name", R"(Viewer "Lite")"}}},
         // Sent when OnCrash ends the session.
-        {"wp.setup", {{"a.setup", "0"}, {"a.setup.channel", "beta"}, {"a.setup.retries", "7"}}},
+        {"wp.setup", {{"a.setup", "0"}, {"a.setup.channel", R"(beta "2")"}, {"a.setup.retries", "7"}}},
         {"wp.product",
          {{"a.product.name", "reader"},
           {"a.product.configured.name", "edition"},
-          {"a.product.configured.value", "Pro"},
-          {"a.product.contentname", "Samples"},
-          {"a.product.contentpath", "C:\\Samples"},
-          {"a.product.featurename", "Spelling"},
+          {"a.product.configured.value", R"(Pro "Plus")"},
+          {"a.product.contentname", "Samples 'demo'"},
+          {"a.product.contentpath", R"(C:\Samples)"},
+          {"a.product.featurename", R"(Spelling "UK")"},
           {"a.product.featureaction", "2"},
           {"a.product.language", "fr_FR"},
           {"a.product.islanguagedownloaded", "0"},
-          {"a.product.package.name", "ReaderLang"},
+          {"a.product.package.name", R"(Reader "Lang")"},
           {"a.product.package.kpx", "reader_fr.kpx"},
-          {"channel", "store"},
-          {"build", "1234"}}},
+          {"channel", R"(store "eu")"},
+          {"build 'nr'", "1234"}}},
         {"wp.product",
-         {{"a.product.name", "viewer"},
+         {{"a.product.name", R"(viewer "lite")"},
           {"a.product.configured.name", "seats"},
           {"a.product.configured.value", "5"}}},
-        {"wp.solution.over.error", {{"a.solution", "Reboot"}, {"a.solution.code", "42"}}},
+        {"wp.solution.over.error", {{"a.solution", "Reboot, don't wait"}, {"a.solution.code", "42"}}},
     };
     EXPECT_EQ(EventsOfSession(sdktest::EventFilePath(sessions[0].at("session_id"))), expected);
     EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), "example-device");
 
     // The log shows the calls that send nothing at once, in their order.
-    const std::wstring urlW = Wide(url);
+    const std::wstring urlW = Wide(url), pageW = Wide(page);
     const std::vector<std::wstring> expectedLog = {
         LogLine({L"Start: Initialize VKT"}),
         LogLine({L"SETUP", L"a.setup", L"0"}),
         LogLine({L"WayPoint created"}),
         LogLine({L"End: VKT Initialization Succeeded"}),
-        LogLine({L"SETUP", L"a.setup.channel", L"beta"}),
+        LogLine({L"SETUP", L"a.setup.channel", LR"(beta "2")"}),
         LogLine({L"SETUP", L"a.setup.retries", L"7"}),
-        LogLine({L"wp.solution.over.error", L"a.solution", L"Reboot"}),
+        LogLine({L"wp.solution.over.error", L"a.solution", L"Reboot, don't wait"}),
         LogLine({L"wp.solution.over.error", L"a.solution.code", L"42"}),
-        LogLine({L"wpPageInit", L"Options"}),
-        LogLine({L"wpButtonClicked", L"Custom", L"Radio", L"Checked"}),
-        LogLine({L"wpComboBoxChanged", L"Language", L"Fran\u00E7ais"}),
-        LogLine({L"wpEditBoxChanged", L"Install folder", L"C:\\Program Files (x86)\\Reader"}),
-        LogLine({L"wpInfoLinkClicked", L"https://example.com/info"}),
+        LogLine({L"wpPageInit", pageW}),
+        LogLine({L"wpButtonClicked", LR"(Custom "x" 'y')", L"Radio", L"Checked"}),
+        LogLine({L"wpComboBoxChanged", L"Language", L"Fran\u00E7ais \"FR\""}),
+        LogLine({L"wpEditBoxChanged", LR"(Install "folder")", LR"(C:\Program Files (x86)\Reader)"}),
+        LogLine({L"wpInfoLinkClicked", LR"(https://example.com/info?q="a b")"}),
         LogLine({L"wpDocumentationLinkClicked"}),
         LogLine({L"wpSupportLinkClicked"}),
         LogLine({L"wpRequirementLinkClicked"}),
-        LogLine({L"wpTabClicked", L"Advanced"}),
-        LogLine({L"wpAccordionClicked", L"Details"}),
-        LogLine({L"wpLeveledAlertRead", L"Reader"}),
+        LogLine({L"wpTabClicked", L"Tab `Advanced` '1'"}),
+        LogLine({L"wpAccordionClicked", L"Details `more`"}),
+        LogLine({L"wpLeveledAlertRead", L"Reader's"}),
         LogLine({L"wpDependencyAlertRead", L"Reader"}),
         LogLine({L"wpPromptForReboot"}),
         LogLine({L"wpWarning", L"Disk \"D:\" is (nearly) full, sure?"}),
         LogLine({L"wpDownloadSP"}),
-        LogLine({L"wpPageDestroy", L"Options"}),
+        LogLine({L"wpPageDestroy", pageW}),
         LogLine({L"DownloadBegin", urlW}),
         LogLine({L"DownloadPause", urlW}),
         LogLine({L"DownloadResume", urlW}),
-        LogLine({L"DownloadError", urlW, L"Connection reset"}),
+        LogLine({L"DownloadError", urlW, LR"(Connection "reset")"}),
         LogLine({L"DownloadRetry", urlW, L"2", L"Akamai", L"succeed"}),
         LogLine({L"DownloadFallback", urlW}),
-        LogLine({L"DownloadError", urlW, L"Timed out"}),
+        LogLine({L"DownloadError", urlW, L"Timed out, don't retry"}),
         LogLine({L"DownloadCancel", urlW}),
         LogLine({L"DownloadEnd", urlW}),
         LogLine({L"InstallBegin", L"Reader"}),
-        LogLine({L"AddContent", L"Reader", L"Samples", L"C:\\Samples"}),
-        LogLine({L"AddFeature", L"Reader", L"Spelling", L"2"}),
-        LogLine({L"AddLang", L"Reader", L"fr_FR", L"0", L"ReaderLang", L"reader_fr.kpx"}),
-        LogLine({L"PRODUCTNRDATA", L"Reader", L"channel", L"store"}),
-        LogLine({L"PRODUCTNRDATA", L"Reader", L"build", L"1234"}),
-        LogLine({L"AddCustom", L"Reader", L"theme", L"dark"}),
+        LogLine({L"AddContent", L"Reader", L"Samples 'demo'", LR"(C:\Samples)"}),
+        LogLine({L"AddFeature", L"Reader", LR"(Spelling "UK")", L"2"}),
+        LogLine({L"AddLang", L"Reader", L"fr_FR", L"0", LR"(Reader "Lang")", L"reader_fr.kpx"}),
+        LogLine({L"PRODUCTNRDATA", L"Reader", L"channel", LR"(store "eu")"}),
+        LogLine({L"PRODUCTNRDATA", L"Reader", L"build 'nr'", L"1234"}),
+        LogLine({L"AddCustom", L"Reader", L"theme", LR"(dark "blue")"}),
         LogLine({L"InstallEnd", L"Reader"}),
-        LogLine({L"InstallBegin", L"Viewer"}),
-        LogLine({L"InstallError", L"Viewer"}),
-        LogLine({L"InstallCancel", L"Viewer"}),
+        LogLine({L"InstallBegin", LR"(Viewer "Lite")"}),
+        LogLine({L"InstallError", LR"(Viewer "Lite")"}),
+        LogLine({L"InstallCancel", LR"(Viewer "Lite")"}),
         LogLine({L"OnCrash"}),
         LogLine({L"Destroy"}),
         LogLine({L"CommitSetupWaypoint"}),

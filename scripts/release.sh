@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the release: for each ABI of VKT_ABIS the shipping build (runtime
+# checks off, no tests, RelWithDebInfo) from a clean folder, then CPack's ZIP
+# packages, our binaries signed in CPack's staging tree when a certificate is
+# given (scripts/sign.sh names the variables), with SHA256SUMS taken after.
+# The packages are made in a folder of their own and moved into dist/ only
+# once every one of them is made, so a failure leaves dist/ as it was.
+#
+#   bash scripts/release.sh           the packages, in dist/
+#   bash scripts/release.sh --check   first the reproducibility check
+#                                     (scripts/reproducible-check.sh), if present
+#
+# VKT_RELEASE_BUILD (build-release/) and VKT_RELEASE_DIST (dist/) move the
+# build folders and the packages' destination.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+fail() {
+    echo "release.sh: $*" >&2
+    exit 1
+}
+
+check=0
+for arg in "$@"; do
+    case "$arg" in
+        --check) check=1 ;;
+        *) fail "unknown argument '$arg' (usage: release.sh [--check])" ;;
+    esac
+done
+
+started=$(date +%s)
+release_build=${VKT_RELEASE_BUILD:-$VKT_ROOT/build-release}
+dist=${VKT_RELEASE_DIST:-$VKT_ROOT/dist}
+
+# The certificate first: a bad one stops the release before an hour is spent
+# building for it.
+signing="no certificate"
+if [ -n "${VKT_SIGN_CERT:-}${VKT_SIGN_KEY:-}${VKT_SIGN_PKCS12:-}" ]; then
+    bash "$VKT_ROOT/scripts/sign.sh" --check || fail "the signing certificate cannot be used (see above)"
+    signing="signed"
+fi
+
+vkt_install_missing
+for tool in cmake cpack git; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+if [ "$check" -eq 1 ]; then
+    if [ -f "$VKT_ROOT/scripts/reproducible-check.sh" ]; then
+        bash "$VKT_ROOT/scripts/reproducible-check.sh" || fail "the reproducibility check failed"
+    else
+        echo "release.sh: scripts/reproducible-check.sh is not in this tree: no reproducibility check run"
+    fi
+fi
+
+# The packages' file times are the commit's, so that they do not depend on
+# when the release was built.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$VKT_ROOT" log -1 --format=%ct 2>/dev/null) ||
+        fail "not a git checkout: set SOURCE_DATE_EPOCH to the time of the sources"
+fi
+export SOURCE_DATE_EPOCH
+if [ -n "$(git -C "$VKT_ROOT" status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+    echo "release.sh: warning: the working tree has uncommitted changes; the packages are not the commit's"
+fi
+
+packages="$release_build/packages"
+rm -rf "$packages"
+mkdir -p "$packages/made"
+trap 'rm -rf "$packages"' EXIT
+for abi in $VKT_ABIS; do
+    folder="$release_build/$abi"
+    echo "== $abi ABI: shipping build in $folder"
+    rm -rf "$folder"
+    vkt_configure_and_build "$abi" "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVKT_RUNTIME_CHECKS=OFF -DVKT_BUILD_TESTS=OFF -DVKT_NSIS_EXAMPLE=OFF ||
+        fail "the $abi build failed"
+    echo "== $abi ABI: packages"
+    (cd "$folder" && cpack -B "$packages/$abi") || fail "CPack failed for the $abi build"
+    mv "$packages/$abi"/*.zip "$packages/made/" || fail "CPack made no package for the $abi build"
+done
+
+mkdir -p "$dist"
+made=()
+for package in "$packages/made"/*.zip; do
+    mv -f "$package" "$dist/"
+    made+=("$(basename "$package")")
+done
+echo "== in $dist:"
+(cd "$dist" && ls -l "${made[@]}")
+echo "release.sh: done in $(($(date +%s) - started)) s"
+if [ "$signing" = "signed" ]; then
+    echo "Signed packages in $dist: ${made[*]}"
+else
+    echo "UNSIGNED packages in $dist: ${made[*]} (no certificate: set VKT_SIGN_CERT and VKT_SIGN_KEY, or VKT_SIGN_PKCS12 and VKT_SIGN_PASSWORD_FILE)"
+fi

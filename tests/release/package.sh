@@ -1,0 +1,107 @@
+#!/bin/sh
+# Makes this build's packages with CPack, as release.sh does, unpacks them
+# into SCRATCH/library (and SCRATCH/tools) for the consumer tests, and checks
+# what they hold: exactly the files that ship, no stand-in, symbols that
+# match the DLL, the NSIS header's fixed ABI, the notices, and SHA256SUMS.
+#
+#   package.sh ABI BUILD_FOLDER SCRATCH [MAKENSIS]
+set -eu
+abi=$1 build=$2 scratch=$3 makensis=${4:-}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+(cd "$build" && cpack -B "$scratch/cpack") >"$scratch/cpack.log" 2>&1 || {
+    cat "$scratch/cpack.log" >&2
+    exit 1
+}
+library_zip="$scratch/cpack/VKTUtil-$version-$abi-x86.zip"
+[ -f "$library_zip" ] || { echo "FAIL: no $library_zip" >&2; ls "$scratch/cpack" >&2; exit 1; }
+mkdir "$scratch/library"
+unzip -q "$library_zip" -d "$scratch/library"
+
+# holds_exactly FOLDER FILE...: FOLDER holds exactly these files, and its
+# SHA256SUMS names every other one with its right hash.
+holds_exactly() {
+    folder=$1
+    shift
+    printf '%s\n' "$@" | sort >"$scratch/expected"
+    (cd "$folder" && find . -type f | sed 's|^\./||' | sort) >"$scratch/actual"
+    diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "$folder does not hold the expected files"
+    (cd "$folder" && sha256sum --quiet -c SHA256SUMS) >&2 || fail "$folder/SHA256SUMS does not match its files"
+    sed 's/^[0-9a-f]\{64\}  //' "$folder/SHA256SUMS" | sort >"$scratch/summed"
+    grep -vx SHA256SUMS "$scratch/actual" | diff -u - "$scratch/summed" >&2 ||
+        fail "$folder/SHA256SUMS does not name every other file once"
+}
+
+lib="$scratch/library"
+common="NOTICES.txt README.txt SHA256SUMS bin/VKTUtil.dll include/VKTUtil.h nsis/VKTUtil.nsh
+lib/cmake/VKTUtil/VKTUtilConfig.cmake lib/cmake/VKTUtil/VKTUtilConfigVersion.cmake
+lib/cmake/VKTUtil/VKTUtilTargets.cmake lib/cmake/VKTUtil/VKTUtilTargets-relwithdebinfo.cmake"
+if [ "$abi" = msvc ]; then
+    # The symbol-server folder is the PDB's own GUID and age, as the PDB
+    # itself reports them (not as the DLL's record, which the install read).
+    summary=$(llvm-pdbutil-16 dump --summary "$build/bin/VKTUtil.pdb")
+    guid=$(printf '%s\n' "$summary" | sed -n 's/^ *GUID: {\(.*\)}$/\1/p' | tr -d '-')
+    age=$(printf '%s\n' "$summary" | sed -n 's/^ *Age: \([0-9]*\)$/\1/p')
+    pdb="symbols/VKTUtil.pdb/$guid$(printf '%X' "$age")/VKTUtil.pdb"
+    holds_exactly "$lib" $common lib/VKTUtil.lib "$pdb"
+    cmp -s "$lib/$pdb" "$build/bin/VKTUtil.pdb" || fail "$pdb is not the build's PDB"
+    notices="libc++ (Apache-2.0 WITH LLVM-exception)|LLVM Exceptions to the Apache 2.0 License"
+else
+    holds_exactly "$lib" $common lib/libVKTUtil.dll.a bin/libgcc_s_dw2-1.dll bin/libwinpthread-1.dll \
+        symbols/VKTUtil.dll.debug
+    sections=$(i686-w64-mingw32-objdump -h "$lib/bin/VKTUtil.dll")
+    printf '%s\n' "$sections" | grep -q '\.gnu_debuglink' || fail "VKTUtil.dll has no .gnu_debuglink"
+    ! printf '%s\n' "$sections" | grep -q '\.debug_info' || fail "VKTUtil.dll still holds its debug information"
+    i686-w64-mingw32-objdump -h "$lib/symbols/VKTUtil.dll.debug" | grep -q '\.debug_info' ||
+        fail "VKTUtil.dll.debug holds no debug information"
+    i686-w64-mingw32-objcopy --dump-section .gnu_debuglink="$scratch/debuglink" "$lib/bin/VKTUtil.dll" 2>/dev/null
+    grep -q "VKTUtil.dll.debug" "$scratch/debuglink" || fail ".gnu_debuglink does not name VKTUtil.dll.debug"
+    notices="gcc-runtime (GPL-3.0-or-later WITH GCC-exception-3.1)|GCC RUNTIME LIBRARY EXCEPTION|winpthreads|GNU GENERAL PUBLIC LICENSE"
+fi
+
+# Each component named, with its licence text.
+printf '%s\n' "$notices" | tr '|' '\n' | while read -r text; do
+    grep -qF "$text" "$lib/NOTICES.txt" || echo "$text"
+done >"$scratch/missing-notices"
+[ ! -s "$scratch/missing-notices" ] || fail "NOTICES.txt lacks: $(cat "$scratch/missing-notices")"
+grep -qi "nlohmann" "$lib/NOTICES.txt" && fail "NOTICES.txt of the library names nlohmann/json, which is not in VKTUtil.dll"
+
+# The nsh's ABI is fixed: a script that names none builds, one that names the
+# other ABI stops makensis.
+if [ -n "$makensis" ]; then
+    other=gcc
+    [ "$abi" = gcc ] && other=msvc
+    printf 'Unicode true\n!include "%s"\nOutFile "%s"\nSection\n!insertmacro VKTUtil_wpPageInit "Welcome"\nSectionEnd\n' \
+        "$lib/nsis/VKTUtil.nsh" "$scratch/nsh.exe" >"$scratch/nsh.nsi"
+    "$makensis" -V1 "$scratch/nsh.nsi" >"$scratch/makensis.log" 2>&1 ||
+        fail "a script including the packaged VKTUtil.nsh does not build: $(cat "$scratch/makensis.log")"
+    if "$makensis" -V1 -DVKTUTIL_ABI=$other "$scratch/nsh.nsi" >"$scratch/makensis.log" 2>&1; then
+        fail "the $abi package's VKTUtil.nsh accepted VKTUTIL_ABI=$other"
+    fi
+fi
+
+tools_zip="$scratch/cpack/VKTUtil-tools-$version-$abi-x86.zip"
+if [ -f "$tools_zip" ]; then
+    mkdir "$scratch/tools"
+    unzip -q "$tools_zip" -d "$scratch/tools"
+    tool=$(cd "$scratch/tools" && ls bin/*.exe)
+    case "$tool" in bin/vktview.exe | bin/vktreplay.exe) ;; *) fail "the tools package ships $tool" ;; esac
+    runtime=""
+    [ "$abi" = gcc ] && runtime="bin/libgcc_s_dw2-1.dll bin/libwinpthread-1.dll"
+    holds_exactly "$scratch/tools" NOTICES.txt README.txt SHA256SUMS "$tool" $runtime
+    grep -q "nlohmann-json (MIT)" "$scratch/tools/NOTICES.txt" || fail "the tools' NOTICES.txt lacks nlohmann/json"
+fi
+
+# Never the stand-ins, in any package, under any case.
+found=$(cd "$scratch" && find library tools -iname 'VktSDKWrapper*' -o -iname 'KPXBridge*' 2>/dev/null || true)
+[ -z "$found" ] || fail "a package ships a stand-in: $found"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "The $abi packages hold what ships"

@@ -1,8 +1,9 @@
 #!/bin/sh
-# Makes this build's packages with CPack, as release.sh does, unpacks them
-# into SCRATCH/library (and SCRATCH/tools) for the consumer tests, and checks
-# what they hold: exactly the files that ship, no stand-in, symbols that
-# match the DLL, the NSIS header's fixed ABI, the notices, and SHA256SUMS.
+# Makes this build's packages with CPack, signed as release.sh does, unpacks
+# them into SCRATCH/library (and SCRATCH/tools) for the consumer tests, and
+# checks what they hold: exactly the files that ship, no stand-in, our
+# binaries signed, symbols that match the DLL, the NSIS header's fixed ABI,
+# the notices, and SHA256SUMS of the signed bytes.
 #
 #   package.sh ABI BUILD_FOLDER SCRATCH [MAKENSIS]
 set -eu
@@ -16,7 +17,11 @@ fail() {
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-(cd "$build" && cpack -B "$scratch/cpack") >"$scratch/cpack.log" 2>&1 || {
+# Signed as a release is, with a throw-away CA.
+source_root=$(cd "$(dirname "$0")/../.." && pwd)
+sh "$source_root/tests/release/make-certificates.sh" "$scratch/certs"
+(cd "$build" && VKT_SIGN_CERT="$scratch/certs/signer.pem" VKT_SIGN_KEY="$scratch/certs/signer.key" \
+    cpack -B "$scratch/cpack") >"$scratch/cpack.log" 2>&1 || {
     cat "$scratch/cpack.log" >&2
     exit 1
 }
@@ -66,6 +71,17 @@ else
     notices="gcc-runtime (GPL-3.0-or-later WITH GCC-exception-3.1)|GCC RUNTIME LIBRARY EXCEPTION|winpthreads|GNU GENERAL PUBLIC LICENSE"
 fi
 
+# Our binaries are signed (and the checksums above are of the signed bytes);
+# the compiler's runtime DLLs are not ours to sign and ship as they are.
+signed_by_ca() {
+    osslsigncode verify -CAfile "$scratch/certs/ca.pem" -in "$1" >"$scratch/verify.log" 2>&1 ||
+        fail "$1 is not signed by the test CA: $(tail -3 "$scratch/verify.log")"
+}
+signed_by_ca "$lib/bin/VKTUtil.dll"
+for dll in libgcc_s_dw2-1.dll libwinpthread-1.dll; do
+    [ ! -f "$lib/bin/$dll" ] || cmp -s "$lib/bin/$dll" "$build/bin/$dll" || fail "bin/$dll is not the compiler's own"
+done
+
 # Each component named, with its licence text.
 printf '%s\n' "$notices" | tr '|' '\n' | while read -r text; do
     grep -qF "$text" "$lib/NOTICES.txt" || echo "$text"
@@ -96,6 +112,7 @@ if [ -f "$tools_zip" ]; then
     runtime=""
     [ "$abi" = gcc ] && runtime="bin/libgcc_s_dw2-1.dll bin/libwinpthread-1.dll"
     holds_exactly "$scratch/tools" NOTICES.txt README.txt SHA256SUMS "$tool" $runtime
+    signed_by_ca "$scratch/tools/$tool"
     grep -q "nlohmann-json (MIT)" "$scratch/tools/NOTICES.txt" || fail "the tools' NOTICES.txt lacks nlohmann/json"
 fi
 

@@ -28,18 +28,18 @@ for arg in "$@"; do
 done
 
 started=$(date +%s)
+vkt_install_missing
 release_build=${VKT_RELEASE_BUILD:-$VKT_ROOT/build-release}
 dist=${VKT_RELEASE_DIST:-$VKT_ROOT/dist}
 
-# The certificate first: a bad one stops the release before an hour is spent
-# building for it.
+# The certificate before the builds: a bad one stops the release before any
+# time is spent building for it.
 signing="no certificate"
 if [ -n "${VKT_SIGN_CERT:-}${VKT_SIGN_KEY:-}${VKT_SIGN_PKCS12:-}" ]; then
     bash "$VKT_ROOT/scripts/sign.sh" --check || fail "the signing certificate cannot be used (see above)"
     signing="signed"
 fi
 
-vkt_install_missing
 for tool in cmake cpack git; do
     command -v "$tool" >/dev/null || fail "$tool is missing"
 done

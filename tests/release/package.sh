@@ -66,7 +66,9 @@ else
     ! printf '%s\n' "$sections" | grep -q '\.debug_info' || fail "VKTUtil.dll still holds its debug information"
     i686-w64-mingw32-objdump -h "$lib/symbols/VKTUtil.dll.debug" | grep -q '\.debug_info' ||
         fail "VKTUtil.dll.debug holds no debug information"
-    i686-w64-mingw32-objcopy --dump-section .gnu_debuglink="$scratch/debuglink" "$lib/bin/VKTUtil.dll" 2>/dev/null
+    # With an output file named, objcopy leaves the DLL (and its signature) as it is.
+    i686-w64-mingw32-objcopy --dump-section .gnu_debuglink="$scratch/debuglink" "$lib/bin/VKTUtil.dll" \
+        "$scratch/discarded.dll"
     grep -q "VKTUtil.dll.debug" "$scratch/debuglink" || fail ".gnu_debuglink does not name VKTUtil.dll.debug"
     notices="gcc-runtime (GPL-3.0-or-later WITH GCC-exception-3.1)|GCC RUNTIME LIBRARY EXCEPTION|winpthreads|GNU GENERAL PUBLIC LICENSE"
 fi

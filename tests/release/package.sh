@@ -118,6 +118,13 @@ if [ -f "$tools_zip" ]; then
     grep -q "nlohmann-json (MIT)" "$scratch/tools/NOTICES.txt" || fail "the tools' NOTICES.txt lacks nlohmann/json"
 fi
 
+# A signing failure in CPack's staging step fails CPack and writes no archive.
+if (cd "$build" && VKT_SIGN_CERT="$scratch/certs/signer.pem" VKT_SIGN_KEY="$scratch/certs/other.key" \
+    cpack -B "$scratch/refused") >"$scratch/refused.log" 2>&1; then
+    fail "CPack succeeded with a key that is not the certificate's"
+fi
+[ -z "$(find "$scratch/refused" -maxdepth 1 -name '*.zip')" ] || fail "CPack wrote a package although signing failed"
+
 # Never the stand-ins, in any package, under any case.
 found=$(cd "$scratch" && find library tools -iname 'VktSDKWrapper*' -o -iname 'KPXBridge*' 2>/dev/null || true)
 [ -z "$found" ] || fail "a package ships a stand-in: $found"

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Signing with a throw-away CA: a DLL signed by scripts/sign.sh (PEM files and
 # PKCS#12) verifies against the CA and fails once one byte changes; a key that
-# is not the certificate's or an expired certificate stops sign.sh before it
-# touches a file, and stops release.sh before it builds, with a message that
-# names the cause and no package left in its dist folder.
+# is not the certificate's, an expired certificate or a missing osslsigncode
+# stops sign.sh before it touches a file, and stops release.sh before it
+# builds, with a message that names the cause and no package left in its dist
+# folder.
 #
 #   signing.sh DLL SOURCE_ROOT SCRATCH
 set -eu
@@ -69,5 +70,23 @@ mismatched-key signer.pem other.key does not match the certificate
 expired-certificate expired.pem signer.key has expired
 EOF
 
+# Without osslsigncode on the PATH both stop and name it.
+mkdir "$scratch/path"
+for tool in /usr/bin/* /bin/*; do
+    name=${tool##*/}
+    [ "$name" = osslsigncode ] || [ -e "$scratch/path/$name" ] || ln -s "$tool" "$scratch/path/$name"
+done
+for command in "sign.sh $scratch/refused.dll" release.sh; do
+    script=${command%% *}
+    # $command is split into the script and its argument on purpose.
+    if PATH="$scratch/path" VKT_SIGN_CERT="$certs/signer.pem" VKT_SIGN_KEY="$certs/signer.key" \
+        VKT_RELEASE_DIST="$scratch/dist-no-tool" VKT_RELEASE_BUILD="$scratch/release-no-tool" \
+        bash "$source_root/scripts/"$command </dev/null >"$scratch/out" 2>"$scratch/err"; then
+        fail "$script succeeded without osslsigncode"
+    fi
+    grep -q "osslsigncode is missing" "$scratch/err" || fail "$script without osslsigncode said '$(cat "$scratch/err")'"
+done
+[ ! -d "$scratch/release-no-tool" ] || fail "release.sh started building without osslsigncode"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "Signing verifies, a changed byte is refused, unusable certificates stop sign.sh and release.sh"
+echo "Signing verifies, a changed byte is refused, unusable certificates and a missing tool stop sign.sh and release.sh"

@@ -97,10 +97,13 @@ if(VKT_PACKAGE_TOOLS)
         message(FATAL_ERROR "VKT_PACKAGE_TOOLS is ON but neither vktview nor vktreplay is built")
     endif()
     list(APPEND VKT_PACKAGE_COMPONENTS Tools)
-    install(TARGETS ${VKT_TOOLS_TARGET} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools)
+    # Its README, NOTICES.txt and SHA256SUMS have the library's names: a plain
+    # `cmake --install` installs the library alone, `--component Tools` these.
+    install(TARGETS ${VKT_TOOLS_TARGET} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools
+            EXCLUDE_FROM_ALL)
     foreach(dll ${VKT_RUNTIME_DLLS})
         install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll} DESTINATION ${CMAKE_INSTALL_BINDIR}
-                COMPONENT Tools)
+                COMPONENT Tools EXCLUDE_FROM_ALL)
     endforeach()
 endif()
 
@@ -136,8 +139,9 @@ if(VKT_PACKAGE_TOOLS)
     endif()
     configure_file(${VKT_PACKAGE_ROOT}/README-tools.txt.in ${VKT_PACKAGE_STAGE}/Tools/README.txt @ONLY)
     install(FILES ${VKT_PACKAGE_STAGE}/Tools/NOTICES.txt ${VKT_PACKAGE_STAGE}/Tools/README.txt
-            DESTINATION . COMPONENT Tools)
-    install(FILES ${VKT_PACKAGE_ROOT}/SHA256SUMS.in DESTINATION . RENAME SHA256SUMS COMPONENT Tools)
+            DESTINATION . COMPONENT Tools EXCLUDE_FROM_ALL)
+    install(FILES ${VKT_PACKAGE_ROOT}/SHA256SUMS.in DESTINATION . RENAME SHA256SUMS COMPONENT Tools
+            EXCLUDE_FROM_ALL)
 endif()
 
 # The archives: VKTUtil-<version>-<abi>-x86.zip and VKTUtil-tools-<version>-<abi>-x86.zip,

@@ -36,6 +36,17 @@ fi
 grep -q "Set VKTUtil_SDK_INCLUDE_DIR" "$scratch/configure.log" ||
     fail "no message naming VKTUtil_SDK_INCLUDE_DIR: $(cat "$scratch/configure.log")"
 
+# The MSVC package refuses a GCC-ABI project: none of its names would link.
+if [ "$abi" = msvc ]; then
+    if cmake -S "$source_root/examples/consumer" -B "$scratch/other-abi" \
+        -DCMAKE_TOOLCHAIN_FILE="$source_root/cmake/i686-w64-mingw32.cmake" -DCMAKE_PREFIX_PATH="$package" \
+        -DVKTUtil_SDK_INCLUDE_DIR="$source_root/sdk/include" >"$scratch/other-abi.log" 2>&1; then
+        fail "the msvc package was found by a mingw-w64 project"
+    fi
+    grep -q "built in MSVC's C++ ABI" "$scratch/other-abi.log" ||
+        fail "no message naming the ABI: $(cat "$scratch/other-abi.log")"
+fi
+
 configure "$@" -DVKTUtil_SDK_INCLUDE_DIR="$source_root/sdk/include" ||
     fail "configuring the consumer failed: $(cat "$scratch/configure.log")"
 cmake --build "$scratch/build" >"$scratch/build.log" 2>&1 || fail "building the consumer failed: $(cat "$scratch/build.log")"

@@ -9,6 +9,7 @@
 set -eu
 abi=$1 build=$2 scratch=$3 makensis=${4:-}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+config=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" | tr '[:upper:]' '[:lower:]')
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -47,7 +48,7 @@ holds_exactly() {
 lib="$scratch/library"
 common="NOTICES.txt README.txt SHA256SUMS bin/VKTUtil.dll include/VKTUtil.h nsis/VKTUtil.nsh
 lib/cmake/VKTUtil/VKTUtilConfig.cmake lib/cmake/VKTUtil/VKTUtilConfigVersion.cmake
-lib/cmake/VKTUtil/VKTUtilTargets.cmake lib/cmake/VKTUtil/VKTUtilTargets-relwithdebinfo.cmake"
+lib/cmake/VKTUtil/VKTUtilTargets.cmake lib/cmake/VKTUtil/VKTUtilTargets-$config.cmake"
 if [ "$abi" = msvc ]; then
     # The symbol-server folder is the PDB's own GUID and age, as the PDB
     # itself reports them (not as the DLL's record, which the install read).

@@ -19,7 +19,7 @@ case "$abi" in
         # The clang-cl toolchain has no MSVC start-up code of its own: the
         # consumer links ours (MsvcStartup.cmake).
         toolchain="-DCMAKE_TOOLCHAIN_FILE=$source_root/cmake/i686-pc-windows-msvc.cmake"
-        set -- "-DVKT_MSVC_TOOLCHAIN=$7" "-DCMAKE_PROJECT_INCLUDE=$source_root/tests/release/MsvcStartup.cmake" ;;
+        set -- "-DVKT_MSVC_TOOLCHAIN=$7" "-DCMAKE_PROJECT_INCLUDE=$source_root/tests/package/MsvcStartup.cmake" ;;
     gcc)
         toolchain="-DCMAKE_TOOLCHAIN_FILE=$source_root/cmake/i686-w64-mingw32.cmake"
         set -- ;;

@@ -20,7 +20,7 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 # Signed as a release is, with a throw-away CA.
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
-sh "$source_root/tests/release/make-certificates.sh" "$scratch/certs"
+sh "$source_root/tests/package/make-certificates.sh" "$scratch/certs"
 (cd "$build" && VKT_SIGN_CERT="$scratch/certs/signer.pem" VKT_SIGN_KEY="$scratch/certs/signer.key" \
     cpack -B "$scratch/cpack") >"$scratch/cpack.log" 2>&1 || {
     cat "$scratch/cpack.log" >&2

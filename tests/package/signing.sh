@@ -19,7 +19,7 @@ fail() {
 rm -rf "$scratch"
 mkdir -p "$scratch"
 certs="$scratch/certs"
-sh "$source_root/tests/release/make-certificates.sh" "$certs"
+sh "$source_root/tests/package/make-certificates.sh" "$certs"
 unset VKT_SIGN_CERT VKT_SIGN_KEY VKT_SIGN_PKCS12 VKT_SIGN_PASSWORD_FILE VKT_SIGN_TIMESTAMP_URL
 
 verifies() {

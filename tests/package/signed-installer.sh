@@ -8,7 +8,7 @@ set -eu
 binary_folder=$1 source_root=$2 scratch=$3 gtest_run=$4
 rm -rf "$scratch"
 mkdir -p "$scratch/bin"
-sh "$source_root/tests/release/make-certificates.sh" "$scratch/certs"
+sh "$source_root/tests/package/make-certificates.sh" "$scratch/certs"
 cp "$binary_folder/msvc_installer_tests.exe" "$binary_folder"/*.dll "$scratch/bin/"
 VKT_SIGN_CERT="$scratch/certs/signer.pem" VKT_SIGN_KEY="$scratch/certs/signer.key" \
     bash "$source_root/scripts/sign.sh" "$scratch/bin/VKTUtil.dll"

@@ -4,9 +4,9 @@
 #
 #   Library  bin/VKTUtil.dll (GCC: and its two runtime DLLs), include/, lib/
 #            with the import library and the CMake package, nsis/, symbols/,
-#            NOTICES.txt, README.txt
+#            NOTICES.txt, README.txt, SHA256SUMS
 #   Tools    the support desk's reader of logs and run folders, NOTICES.txt,
-#            README.txt
+#            README.txt, SHA256SUMS
 #
 # The stand-ins VktSDKWrapper.dll and KPXBridge.dll never ship: under the
 # maker's names they would replace the maker's own DLLs. CPack's pre-build

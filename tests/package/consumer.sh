@@ -24,9 +24,12 @@ case "$abi" in
         toolchain="-DCMAKE_TOOLCHAIN_FILE=$source_root/cmake/i686-w64-mingw32.cmake"
         set -- ;;
 esac
+# RelWithDebInfo, as the project builds: the start-up code it compiles treats
+# warnings as errors, and the toolchain's flags are set for builds with debug
+# information.
 configure() {
     cmake -S "$source_root/examples/consumer" -B "$scratch/build" "$toolchain" "$@" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$package" >"$scratch/configure.log" 2>&1
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$package" >"$scratch/configure.log" 2>&1
 }
 
 # Without the SDK's header the package is not found, and says what to set.

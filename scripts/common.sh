@@ -9,7 +9,7 @@ VKT_MSVC_BUILD=${VKT_MSVC_BUILD:-$VKT_BUILD-msvc}
 VKT_ABIS=${VKT_ABIS:-gcc msvc}
 
 vkt_packages=(g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 cmake make googletest
-              nlohmann-json3-dev catch2 nsis chromium python3
+              nlohmann-json3-dev catch2 nsis wixl msitools chromium python3
               clang-16 lld-16 llvm-16 libwine-dev:i386 xz-utils)
 # The release's signing and its package tests.
 vkt_packages+=(osslsigncode openssl unzip)

@@ -3,9 +3,10 @@
 // package's Binary table.
 #pragma once
 
+#include <windows.h>
+
 #include <msi.h>
 #include <msiquery.h>
-#include <windows.h>
 
 #include <string>
 

@@ -3,9 +3,10 @@
 // ABIs; without it a __stdcall function is exported as "Name@4", msiexec's
 // GetProcAddress("Name") fails, and Wine logs the action as ended with
 // success all the same).
+#include <windows.h>
+
 #include <msi.h>
 #include <msiquery.h>
-#include <windows.h>
 
 #include "InstallReport.h"
 #include "MsiSession.h"

@@ -2,8 +2,9 @@
 // __stdcall C functions marked for export, which GCC names "ReportSuccess@4"
 // and MSVC "_ReportSuccess@4". The package built with it shows what msiexec
 // does with such a DLL.
-#include <msi.h>
 #include <windows.h>
+
+#include <msi.h>
 
 #include "InstallReport.h"
 #include "MsiSession.h"

@@ -3,9 +3,10 @@
 // runs in msiexec's custom-action server, which inherits this process's
 // scratch temporary and application-data folders, so the SDK stand-in's
 // files and the action's private folder land in the scratch folders.
+#include <windows.h>
+
 #include <msi.h>
 #include <msiquery.h>
-#include <windows.h>
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,9 @@
 namespace {
 
 bool MarkForDeletion(HANDLE handle) {
-    FILE_DISPOSITION_INFO disposition = {};
-    disposition.DeleteFile = TRUE;
+    // Its one member is named DeleteFile, which Wine's headers define as a
+    // macro: it is set by position.
+    FILE_DISPOSITION_INFO disposition = {TRUE};
     return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 

@@ -181,9 +181,9 @@ protected:
 
     // Every installed copy of the example, whichever build installed it (an
     // interrupted run or an earlier build may have left one), found by its
-    // name: Wine registers no upgrade codes without an Upgrade table. A
-    // cancelled installation, which Wine does not roll back, can leave the
-    // file without a product to remove it with.
+    // name: Wine registers no upgrade codes without an Upgrade table. An
+    // interrupted installation can leave the file without a product to
+    // remove it with.
     void RemoveEveryInstalledCopy() {
         std::vector<std::wstring> products;
         wchar_t product[39] = {};
@@ -279,11 +279,11 @@ const OutcomeCase kOutcomes[] = {
         {"a.install.errmsg", "The installation failed and was rolled back."}}}},
      {{"wp.setup", {{"a.setup", "0"}, {"a.setup.result", "failed"}}},
       {"wp.solution.over.error", {{"a.solution.error.code", "1603"}}}}},
-    // Wine's msiexec does not roll back a cancel: the file is not checked.
+    // The cancel comes before the script copies anything.
     {"Cancel",
      {L"VKTUTIL_EXAMPLE_CANCEL=1"},
      ERROR_INSTALL_USEREXIT,
-     true,
+     false,
      "ReportCancel",
      "cancelled",
      {kBegin, {"wp.product", {{"a.event.name", "e.install.cancel"}, {"a.product.name", "Example Product"}}}},
@@ -300,10 +300,8 @@ TEST_P(MsiOutcomeTest, OneActionReportsHowTheInstallationEnded) {
     const OutcomeCase& outcome = GetParam();
     const InstallRun run = Run(L"/i", outcome.properties, L"install");
     EXPECT_EQ(run.exitCode, outcome.exitCode);
-    if (outcome.exitCode != ERROR_INSTALL_USEREXIT) {
-        EXPECT_EQ(FileExists(kProductFolder + L"\\Readme.txt"), outcome.installed);
-    }
-    if (outcome.installed && outcome.exitCode == ERROR_SUCCESS) {
+    EXPECT_EQ(FileExists(kProductFolder + L"\\Readme.txt"), outcome.installed);
+    if (outcome.installed) {
         // The telemetry files travel as Binary rows and never reach the product.
         EXPECT_EQ(FilesIn(kProductFolder), std::set<std::wstring>{L"Readme.txt"});
     }

@@ -1,7 +1,5 @@
 #include "InstallReport.h"
 
-#include <exception>
-
 #include "PrivateFolder.h"
 #include "VktFunctions.h"
 #include "Win32Handle.h"
@@ -182,10 +180,8 @@ void ReportInstallation(const MsiSession& session, InstallOutcome outcome) noexc
         session.Info(std::wstring(kLinePrefix) + (sent ? L"sent" : L"not sent: " + why));
         if (folder.Created() && !folder.Remove())
             session.Info(std::wstring(kLinePrefix) + L"folder left behind: " + folder.Error());
-    } catch (const std::exception&) {
-        // Memory exhaustion, or an exception of the SDK through the library.
-        session.Info(std::wstring(kLinePrefix) + L"not sent: an exception ended the report");
     } catch (...) {
+        // Memory exhaustion, or an exception of the SDK through the library.
         session.Info(std::wstring(kLinePrefix) + L"not sent: an exception ended the report");
     }
 }

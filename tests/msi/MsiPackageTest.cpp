@@ -190,8 +190,9 @@ protected:
         for (DWORD index = 0; MsiEnumProductsW(index, product) == ERROR_SUCCESS; ++index) {
             wchar_t name[256] = {};
             DWORD length = 256;
+            // The example, and the copies tests renamed.
             if (MsiGetProductInfoW(product, INSTALLPROPERTY_PRODUCTNAME, name, &length) == ERROR_SUCCESS &&
-                std::wstring(name) == L"Example Product")
+                std::wstring(name).rfind(L"Example ", 0) == 0)
                 products.push_back(product);
         }
         for (const auto& code : products) {
@@ -218,14 +219,13 @@ protected:
         return ReadJsonLines(sdktest::DataFolder() + L"\\sessions.jsonl");
     }
 
-    // The package's Binary table without one row, as a package built
-    // without that file would be.
-    void DropBinaryRow(const std::wstring& row) {
+    // Runs one SQL statement on the test's copy of the package, as a package
+    // built otherwise would be.
+    void ChangePackage(const std::wstring& statement) {
         MSIHANDLE database = 0;
         ASSERT_EQ(MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_TRANSACT, &database), 0u);
         MSIHANDLE view = 0;
-        const std::wstring query = L"DELETE FROM `Binary` WHERE `Name` = '" + row + L"'";
-        EXPECT_EQ(MsiDatabaseOpenViewW(database, query.c_str(), &view), 0u);
+        EXPECT_EQ(MsiDatabaseOpenViewW(database, statement.c_str(), &view), 0u);
         EXPECT_EQ(MsiViewExecute(view, 0), 0u);
         MsiViewClose(view);
         MsiCloseHandle(view);
@@ -376,7 +376,7 @@ TEST_F(MsiPackageTest, AnUninstallReportsNothing) {
 // without the report: a package without the bridge installs, and its log says
 // why nothing was sent.
 TEST_F(MsiPackageTest, AReportThatFailsDoesNotFailTheInstallation) {
-    DropBinaryRow(L"KPXBridge.dll");
+    ChangePackage(L"DELETE FROM `Binary` WHERE `Name` = 'KPXBridge.dll'");
     const InstallRun run = Run(L"/i", {}, L"install");
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_TRUE(FileExists(kProductFolder + L"\\Readme.txt"));
@@ -385,6 +385,24 @@ TEST_F(MsiPackageTest, AReportThatFailsDoesNotFailTheInstallation) {
     EXPECT_EQ(lines[2], "not sent: the package carries no Binary row KPXBridge.dll");
     EXPECT_FALSE(FileExists(sdktest::DataFolder() + L"\\sessions.jsonl"));
     EXPECT_EQ(LeftInPrivateFolders(scratch.TempFolder()), std::set<std::wstring>{});
+}
+
+// The log's lines are message templates in which "[Name]" would be replaced
+// by a property's value: a product named with brackets is logged and sent as
+// it is.
+TEST_F(MsiPackageTest, TextsWithBracketsReachTheLogAsTheyAre) {
+    ChangePackage(
+        L"UPDATE `Property` SET `Value` = 'Example [ProductVersion] [1]' WHERE `Property` = 'ProductName'");
+    const InstallRun run = Run(L"/i", {}, L"install");
+    EXPECT_EQ(run.exitCode, 0u);
+    const std::vector<std::string> lines = run.ActionLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "reporting Example [ProductVersion] [1] as success");
+    const auto sessions = Sessions();
+    ASSERT_EQ(sessions.size(), 2u);
+    const std::vector<SentEvent> events = EventsOfSession(sessions[0].at("session_id"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].attributes.at("a.product.name"), "Example [ProductVersion] [1]");
 }
 
 // The same package with an action DLL built without ReportActions.def: its

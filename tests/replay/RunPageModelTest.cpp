@@ -437,4 +437,30 @@ TEST(RunPageModel, EventsOfTheSameTimeAreSpreadInTheirOrder) {
     for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_GT(ticks[i].x, ticks[i - 1].x);
 }
 
+// A time between two events is drawn between them, also where spreading has
+// pushed the earlier one right: twenty events at once, then two more, so
+// that the time scale alone would carry the ticks after the crowd past the
+// event that came after their time.
+TEST(RunPageModel, TicksStayBetweenTheEventsAroundTheirTime) {
+    std::vector<TimedEvent> events(20, Event("wp.tab", {}, "2026-12-22T10:00:00.000Z"));
+    events.push_back(Event("wp.tab", {}, "2026-12-22T10:00:00.500Z"));
+    events.push_back(Event("wp.tab", {}, "2026-12-22T10:00:01.000Z"));
+    const long long times[] = {0, 500, 1000};  // of the events 0-19, 20 and 21
+    const TimeAxis axis(events, 100);
+    const std::vector<TimeAxis::Tick> ticks = axis.Ticks();
+    ASSERT_GE(ticks.size(), 4u);
+    for (const TimeAxis::Tick& tick : ticks) {
+        SCOPED_TRACE(tick.label);
+        // "+400 ms" or "+1 s"
+        const bool inMs = tick.label.substr(tick.label.size() - 3) == " ms";
+        const long long ms =
+            inMs ? std::stoll(tick.label.substr(1)) : std::stoll(tick.label.substr(1)) * 1000;
+        const std::size_t before = ms < times[1] ? 19 : ms < times[2] ? 20 : 21;
+        EXPECT_GE(tick.x, axis.X(before));
+        if (before < 21) {
+            EXPECT_LE(tick.x, axis.X(before + 1));
+        }
+    }
+}
+
 }  // namespace

@@ -164,6 +164,32 @@ TEST(SetupLogReader, TruncatedAndOddFilesStillGiveTheirRun) {
               (std::vector<std::string>{"line 1: longer than the reader takes; left out"}));
 }
 
+// The library ends its lines with CR LF only: a line feed alone is a
+// character of a text, so a text cannot end its line early and pass what
+// follows off as a line of its own.
+TEST(SetupLogReader, ALoneLineFeedIsPartOfTheText) {
+    const struct {
+        const char* what;
+        std::u16string text;
+        std::string message;
+    } cases[] = {
+        {"two lines", u"first\nsecond", "first\nsecond"},
+        {"a stamp and a page after it", std::u16string(u"first\n") + kStamp + u"wpPageInit;Injected",
+         "first\n3/7/2024; 9:5:3; wpPageInit;Injected"},
+        {"a carriage return alone", u"a\rb", "a\rb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SetupLogContents contents = Read(Log({u"wpWarning;" + c.text + u";", u"wpDownloadSP;"}));
+        ASSERT_EQ(contents.events.size(), 2u);
+        EXPECT_EQ(contents.events[0].event.component, "wp.warning");
+        EXPECT_EQ(contents.events[0].event.attributes.at("a.warning.message"), c.message);
+        EXPECT_EQ(contents.events[1].event.component, "wp.downloadsp");
+        EXPECT_EQ(contents.totals.lines, 2u);
+        EXPECT_TRUE(contents.problems.empty()) << contents.problems[0];
+    }
+}
+
 TEST(SetupLogReader, AFileWithoutALineOfTheLibraryHoldsNoRun) {
     for (const std::string& bytes :
          {std::string(), std::string("{\"session_id\":\"s\"}\n"), std::string("\x00\xFF\x13\x37\r\n\x01", 8),

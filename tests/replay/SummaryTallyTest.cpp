@@ -146,6 +146,22 @@ TEST(SummaryTally, DownloadsByHost) {
     EXPECT_EQ(facts[2].downloadsNotDone, 2u);
 }
 
+// An attempt still open when its run ends stays in that run: an end in a
+// later run is an attempt of its own, begun before that run's events.
+TEST(SummaryTally, ADownloadLeftOpenIsNotCarriedIntoTheNextRun) {
+    SummaryTally tally;
+    const auto facts = Tally(tally, {{Download(0, "begin", kCdn)},
+                                     {Download(0, "end", kCdn)},
+                                     {Download(0, "cancel", kCdn), Download(1, "begin", kCdn)}});
+    ASSERT_EQ(facts.size(), 3u);
+    EXPECT_EQ(facts[0].downloadsNotDone, 1u);
+    EXPECT_EQ(facts[1].downloadsNotDone, 0u);
+    EXPECT_EQ(facts[2].downloadsNotDone, 2u);
+    const HostRow& cdn = *tally.Hosts().Rows().at(0);
+    EXPECT_EQ((std::vector<std::size_t>{cdn.runs, cdn.attempts, cdn.done, cdn.cancelled}),
+              (std::vector<std::size_t>{3, 4, 1, 1}));
+}
+
 TEST(SummaryTally, HostsOfUrls) {
     const struct {
         const char* url;

@@ -21,8 +21,8 @@
 #include "BenchEnvironment.h"
 #include "BenchResults.h"
 #include "ProcessMemory.h"
-#include "SummaryCommand.h"
-#include "SummaryLineReader.h"
+#include "FolderSummary.h"
+#include "LineReader.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "AttributeMap.h"
 #include "DiagnosticLog.h"
 #include "EventScopes.h"
+#include "SessionVocabulary.h"
 #include "SetupWaypoints.h"
 #include "TelemetryState.h"
 #include "VKTUtil.h"
@@ -23,12 +24,12 @@ bool VKTUtil::Initialize(const wchar_t* whitelistPath, bool enableLog) {
     OpenSetupLog();
 
     if (TelemetryState.sessionId.size() != 0) {
-        LogMessage(L"session id non-null. VKT already initialized", nullptr);
+        LogMessage(session_lines::kAlreadyInitialized.label, nullptr);
         return true;
     }
 
     sdk::SetInstallerMode();
-    LogMessage(L"Start: Initialize VKT", nullptr);
+    LogMessage(session_lines::kStart.label, nullptr);
     {
         const InstallerConfig& config = TelemetryState.config;
         const VKTString value1 = NarrowText(config.configValue1.c_str());
@@ -39,19 +40,19 @@ bool VKTUtil::Initialize(const wchar_t* whitelistPath, bool enableLog) {
         sdk::Initialize(value1, value2, value3, value4, value5, TelemetryState.sessionId);
     }
     CreateSetupWaypoint();
-    LogMessage(L"WayPoint created", nullptr);
+    LogMessage(session_lines::kWaypointCreated.label, nullptr);
 
     const StagingOutcome staging = StageWhitelistChecked(whitelistPath);
     if (!staging.staged) {
         // Which check refused a planted link, before the line that reports the failure.
         if (staging.refusal != PathRefusal::None) {
-            LogMessage(L"Whitelist not staged", PathRefusalText(staging.refusal), staging.refusedPath.c_str(),
-                       nullptr);
+            LogMessage(session_lines::kWhitelistNotStaged.label, PathRefusalText(staging.refusal),
+                       staging.refusedPath.c_str(), nullptr);
         }
-        LogMessage(L"End: VKT Initialization Failed as whitelist.xml could not be copied.", nullptr);
+        LogMessage(session_lines::kInitializeFailed.label, nullptr);
         return false;
     }
-    LogMessage(L"End: VKT Initialization Succeeded", nullptr);
+    LogMessage(session_lines::kInitializeSucceeded.label, nullptr);
     return true;
 }
 
@@ -60,12 +61,12 @@ bool CommitProducts() {
         VKTUtil::SendComponentEvent(TelemetryState.sessionId, *entry.second, EventScopes::kWaypointType,
                                     EventScopes::kCommit);
     }
-    LogMessage(L"CommitProducts()", nullptr);
+    LogMessage(session_lines::kCommitProducts.label, nullptr);
     return true;
 }
 
 void VKTUtil::Destroy() {
-    LogMessage(L"Destroy", nullptr);
+    LogMessage(session_lines::kDestroy.label, nullptr);
     CommitSetupWaypoint();
     CommitProducts();
     CommitSolutionOverErrorWaypoint();
@@ -88,7 +89,7 @@ const wchar_t* VKTUtil::GetDeviceId() {
 }
 
 void VKTUtil::OnCrash() {
-    LogMessage(L"OnCrash", nullptr);
+    LogMessage(session_lines::kOnCrash.label, nullptr);
     const VKTString noDetails;
     sdk::OnCrash(TelemetryState.sessionId, 0u, 0LL, 0LL, noDetails);
     Destroy();

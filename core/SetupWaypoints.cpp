@@ -4,6 +4,7 @@
 #include "DecimalText.h"
 #include "DiagnosticLog.h"
 #include "EventScopes.h"
+#include "SessionVocabulary.h"
 #include "TelemetryState.h"
 #include "VKTUtil.h"
 #include "WaypointPattern.h"
@@ -41,16 +42,18 @@ bool EnsureSolutionOverErrorWaypoint() {
     return true;
 }
 
-void CommitSetupWaypoint() { CommitWaypoint(TelemetryState.setupWaypoint, L"CommitSetupWaypoint"); }
+void CommitSetupWaypoint() {
+    CommitWaypoint(TelemetryState.setupWaypoint, session_lines::kCommitSetup.label);
+}
 
 void CommitSolutionOverErrorWaypoint() {
-    CommitWaypoint(TelemetryState.solutionOverErrorWaypoint, L"CommitSolutionOverErrorWaypoint");
+    CommitWaypoint(TelemetryState.solutionOverErrorWaypoint, session_lines::kCommitSolution.label);
 }
 
 bool VKTUtil::AddAttributeToSetup(const wchar_t* name, const wchar_t* value) {
     if (!TelemetryState.setupWaypoint) return false;
     SetWaypointAttribute(*TelemetryState.setupWaypoint, name, value);
-    LogMessage(L"SETUP", name, value, nullptr);
+    LogMessage(session_lines::kSetupAttribute.label, name, value, nullptr);
     return true;
 }
 
@@ -61,7 +64,7 @@ bool VKTUtil::AddAttributeToSetup(const wchar_t* name, int value) {
 bool VKTUtil::AddSolutionOverErrorAttribute(const wchar_t* name, const wchar_t* value) {
     if (!EnsureSolutionOverErrorWaypoint()) return false;
     SetWaypointAttribute(*TelemetryState.solutionOverErrorWaypoint, name, value);
-    LogMessage(L"wp.solution.over.error", name, value, nullptr);
+    LogMessage(session_lines::kSolutionAttribute.label, name, value, nullptr);
     return true;
 }
 

@@ -57,7 +57,7 @@ TEST(ReplayEnvironment, AMissingDllIsNamed) {
         }
         const std::wstring runFolder = env.Root() + L"\\run";
         const ProgramRun run = RunProgram(folder + L"\\vktreplay.exe",
-                                         {L"--out", runFolder, ExampleScenario(L"crash.json")}, env.Root());
+                                          {L"--out", runFolder, ExampleScenario(L"crash.json")}, env.Root());
         EXPECT_EQ(run.exitCode, 3u);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("; no call was made"), std::string::npos) << run.err;

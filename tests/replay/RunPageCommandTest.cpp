@@ -105,7 +105,7 @@ TEST(ReplayPage, CommandLineAndFileProblems) {
         {{L"--list", L"--html", L"p.html"}, 2, "--html goes with a scenario or --view"},
         {{L"--view", env.Root() + L"\\missing.jsonl", L"--html", L"p.html"},
          1,
-         "cannot read the event file " + Utf8(env.Root()) + "\\missing.jsonl"},
+         "cannot read " + Utf8(env.Root()) + "\\missing.jsonl: no such file"},
         {{L"--view", garbage, L"--html", L"p.html"}, 1, "holds no event; no page was written"},
         {{L"--view", events, L"--html", unwritable}, 6, "cannot write the page " + Utf8(unwritable)},
     };

@@ -242,14 +242,4 @@ TEST(SetupLogReader, DestroySendsTheGatheredWaypointsAtItsCommitLines) {
     EXPECT_TRUE(contents.problems.empty()) << contents.problems[0];
 }
 
-TEST(SetupLogReader, TellsALogFromAnEventFileByItsFirstBytes) {
-    EXPECT_TRUE(LooksLikeSetupLog(Log({u"Start: Initialize VKT;"})));
-    EXPECT_TRUE(LooksLikeSetupLog(Log({u"Start: Initialize VKT;"}).substr(0, 34)));  // the stamp alone
-    EXPECT_TRUE(LooksLikeSetupLog(Bytes(u"12/31/2026; 23:59:59; ")));
-    EXPECT_FALSE(LooksLikeSetupLog("{\"session_id\":\"s\",\"sequence\":1}\n"));
-    EXPECT_FALSE(LooksLikeSetupLog("3/7/2024; 9:5:3; Destroy;\r\n"));  // the same text in UTF-8
-    EXPECT_FALSE(LooksLikeSetupLog(Bytes(u"3/7/2024 9:5:3 Destroy;")));
-    EXPECT_FALSE(LooksLikeSetupLog(""));
-}
-
 }  // namespace

@@ -72,11 +72,11 @@ TEST(SummaryCommand, SummarisesEveryRunUnderTheFolderAndNamesWhatItLeavesOut) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string link =
-            "<a href=\"out-runs/run-" + std::to_string(i + 1) + ".html\">" + files[i] + "</a>";
+            "<a href=\"out-runs/0000/run-" + std::to_string(i + 1) + ".html\">" + files[i] + "</a>";
         at = html.find(link, at);
         EXPECT_NE(at, std::string::npos) << link;
         const std::string runPage =
-            ReadFileBytes(env.Root() + L"\\out-runs\\run-" + std::to_wstring(i + 1) + L".html");
+            ReadFileBytes(env.Root() + L"\\out-runs\\0000\\run-" + std::to_wstring(i + 1) + L".html");
         EXPECT_NE(runPage.find("data-page=\"Welcome\""), std::string::npos) << files[i];
     }
     EXPECT_NE(html.find("data-page=\"Welcome\" data-reached=\"3\""), std::string::npos);
@@ -94,7 +94,7 @@ TEST(SummaryCommand, ItsOwnPagesInsideTheFolderAreNotReadAgain) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.find("Read 1 runs from 1 files"), 0u) << run.out;
     }
-    EXPECT_TRUE(FileExists(folder + L"\\summary-runs\\run-1.html"));
+    EXPECT_TRUE(FileExists(folder + L"\\summary-runs\\0000\\run-1.html"));
     EXPECT_FALSE(FileExists(page + L".part"));
 }
 

@@ -10,8 +10,8 @@
 
 #include "Dice.h"
 #include "EventFile.h"
-#include "SummaryLineReader.h"
-#include "SummaryRunSource.h"
+#include "LineReader.h"
+#include "RunSource.h"
 
 namespace {
 

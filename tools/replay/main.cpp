@@ -28,12 +28,13 @@
 #include "EventReport.h"
 #include "FunctionTable.h"
 #include "LibraryLoader.h"
+#include "ReadingCommand.h"
+#include "ReplayPage.h"
 #include "RunFolder.h"
-#include "RunPageCommand.h"
 #include "Scenario.h"
 #include "SdkTestingHooks.h"
-#include "SummaryCommand.h"
 #include "TextConversion.h"
+#include "ViewCommand.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ constexpr int kInternalError = 70;
 const char kUsage[] =
     "usage: vktreplay [--json] [--out FOLDER] [--real-appdata] [--html FILE] SCENARIO.json\n"
     "       vktreplay --view EVENTS.jsonl|Setup_VKT.log --html FILE\n"
-    "       vktreplay --summary FOLDER --html FILE\n"
+    "       vktreplay --summary FOLDER [--html FILE] [--csv FOLDER]\n"
     "       vktreplay --list\n"
     "Replays the calls of SCENARIO.json through VKTUtil.dll (beside this program) and prints\n"
     "the events the SDK received, then the paths of the diagnostic log and the SDK's event file.\n"
@@ -57,11 +58,8 @@ const char kUsage[] =
     "                  folder under the temporary folder\n"
     "  --real-appdata  go on when the application-data folder cannot be redirected into the run\n"
     "  --html FILE     also draw the run as one self-contained HTML page in FILE\n"
-    "  --view FILE     draw the page of an SDK event file or a diagnostic log (any run's)\n"
-    "                  instead of replaying; which one it is is read from its content\n"
-    "  --summary DIR   draw one page over every run found under DIR (event files, diagnostic\n"
-    "                  logs), with each run's own page beside it in the folder FILE-runs\n"
-    "  --list          list the functions a scenario can call and check them against VKTUtil.dll\n";
+    "  --list          list the functions a scenario can call and check them against VKTUtil.dll\n"
+    "The reading commands, as vktview.exe runs them (which needs neither the SDK nor the library):\n";
 
 struct Options {
     bool json = false;
@@ -69,9 +67,7 @@ struct Options {
     bool realAppData = false;
     std::wstring out;
     std::wstring scenario;
-    std::wstring html;  // full paths
-    std::wstring view;
-    std::wstring summary;  // a folder of runs
+    std::wstring html;  // full path
 };
 
 // Texts from the scenario may hold invalid UTF-8 (a parse error quotes the bad
@@ -90,11 +86,7 @@ std::optional<Options> Refuse(std::string& why, const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<Options> ParseOptions(std::string& why) {
-    int count = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::wstring> args(argv + (count > 0 ? 1 : 0), argv + count);
-    LocalFree(argv);
+std::optional<Options> ParseOptions(const std::vector<std::wstring>& args, std::string& why) {
     Options options;
     bool haveScenario = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -108,13 +100,9 @@ std::optional<Options> ParseOptions(std::string& why) {
         } else if (arg == L"--out") {
             if (i + 1 == args.size() || args[i + 1].empty()) return Refuse(why, "--out needs a folder");
             options.out = args[++i];
-        } else if (arg == L"--html" || arg == L"--view") {
-            if (i + 1 == args.size() || args[i + 1].empty())
-                return Refuse(why, Utf8FromWide(arg) + " needs a file");
-            (arg == L"--html" ? options.html : options.view) = FullPath(args[++i]);
-        } else if (arg == L"--summary") {
-            if (i + 1 == args.size() || args[i + 1].empty()) return Refuse(why, "--summary needs a folder");
-            options.summary = FullPath(args[++i]);
+        } else if (arg == L"--html") {
+            if (i + 1 == args.size() || args[i + 1].empty()) return Refuse(why, "--html needs a file");
+            options.html = FullPath(args[++i]);
         } else if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             return Refuse(why, "");
         } else if (arg.size() > 1 && arg[0] == L'-' && arg[1] == L'-') {
@@ -125,19 +113,6 @@ std::optional<Options> ParseOptions(std::string& why) {
             options.scenario = arg;
             haveScenario = true;
         }
-    }
-    if (!options.summary.empty()) {
-        if (options.html.empty()) return Refuse(why, "--summary needs --html FILE");
-        if (haveScenario || options.list || options.json || options.realAppData || !options.out.empty() ||
-            !options.view.empty())
-            return Refuse(why, "--summary takes only --html");
-        return options;
-    }
-    if (!options.view.empty()) {
-        if (options.html.empty()) return Refuse(why, "--view needs --html FILE");
-        if (haveScenario || options.list || options.json || options.realAppData || !options.out.empty())
-            return Refuse(why, "--view takes only --html");
-        return options;
     }
     if (!options.list && !haveScenario) return Refuse(why, "no scenario file given");
     if (options.list && !options.html.empty()) return Refuse(why, "--html goes with a scenario or --view");
@@ -328,16 +303,27 @@ int main() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    const std::vector<std::wstring> args(argv + (count > 0 ? 1 : 0), argv + count);
+    LocalFree(argv);
+
     std::string why;
-    const std::optional<Options> options = ParseOptions(why);
+    const bool reading = IsReadingCommand(args);
+    const std::optional<Options> options =
+        reading ? std::optional<Options>(Options{}) : ParseOptions(args, why);
     if (!options) {
         if (!why.empty()) Say(stderr, "vktreplay: " + why);
         std::fputs(kUsage, why.empty() ? stdout : stderr);
+        std::fputs(kReadingUsage, why.empty() ? stdout : stderr);
         return why.empty() ? 0 : kUsageError;
     }
     try {
-        if (!options->summary.empty()) return SummaryCommand(options->summary, options->html);
-        if (!options->view.empty()) return ViewRunFile(options->view, options->html);
+        if (reading) {
+            const int code = RunReadingCommand(args, "vktreplay");
+            if (code == kUsageError) std::fputs(kUsage, stderr);
+            return code;
+        }
         return options->list ? ListFunctions() : Replay(*options);
     } catch (const std::exception& error) {
         return Fail(std::string("internal error: ") + error.what(), kInternalError);

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EventBody.h"
-#include "HtmlText.h"
+#include "Utf8Text.h"
 
 namespace {
 
@@ -46,6 +46,7 @@ EventFileContents ReadEventFile(const std::string& bytes) {
             continue;
         }
         TimedEvent timed;
+        timed.line = i + 1;
         const auto session = line.find("session_id");
         if (session != line.end() && session->is_string())
             timed.event.sessionId = session->get<std::string>();

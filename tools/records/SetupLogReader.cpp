@@ -107,16 +107,6 @@ SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink) {
     return totals;
 }
 
-bool LooksLikeSetupLog(const std::string& head) {
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < head.size() && units.size() < 32; i += 2) {
-        units += static_cast<char16_t>(static_cast<unsigned char>(head[i]) |
-                                       (static_cast<unsigned char>(head[i + 1]) << 8));
-    }
-    // The whole stamp is at most 25 units: "12/31/99999; 23:59:59; ".
-    return ReadLogStamp(units).has_value();
-}
-
 namespace {
 
 class GatheringSink : public SetupLogSink {

@@ -26,8 +26,8 @@ const std::map<std::u16string, LogLineMeaning>& Labels() {
             for (const vocabulary::LoggedCall* call : family)
                 labels.emplace(Units(call->logLabel), LogLineMeaning{call, nullptr});
         }
-        for (const SessionLogLine& line : session_lines::kLines) {
-            labels.emplace(Units(line.label), LogLineMeaning{nullptr, &line});
+        for (const SessionLogLine* line : session_lines::kLines) {
+            labels.emplace(Units(line->label), LogLineMeaning{nullptr, line});
         }
         return labels;
     }();

@@ -46,6 +46,7 @@ private:
 
     SetupLogSink& sink_;
     std::size_t sequence_ = 0;
+    std::size_t line_ = 0;  // of the record being read
     Attributes setup_;
     Attributes solution_;
     // By folded name in UTF-16, the order in which Destroy sends them.

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "HtmlText.h"
 #include "LogStamp.h"
 #include "ProductVocabulary.h"
 #include "Utf16Text.h"
+#include "Utf8Text.h"
 
 namespace {
 
@@ -105,6 +105,7 @@ void FoldProductName(std::u16string& name) {
 
 bool SetupLogRun::Read(const LogRecord& record) {
     const std::size_t line = record.line;
+    line_ = line;
     if (record.overlong) {
         Note(line, true, "longer than the reader takes; left out");
         return false;
@@ -229,6 +230,7 @@ void SetupLogRun::Send(const std::string& component, int scope, Attributes attri
     if (name != attributes.end()) timed.event.eventName = name->second;
     timed.event.attributes = std::move(attributes);
     timed.time = time;
+    timed.line = line_;
     sink_.Event(std::move(timed));
 }
 

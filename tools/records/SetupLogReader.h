@@ -46,10 +46,6 @@ struct SetupLogTotals {
 // Streams the log from `in` (opened in binary) into `sink`.
 SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink);
 
-// True when the bytes start as a diagnostic log does: a time stamp in
-// UTF-16LE without byte-order mark. Event files start with JSON text.
-bool LooksLikeSetupLog(const std::string& head);
-
 // A whole log gathered for one page.
 struct SetupLogContents {
     std::vector<TimedEvent> events;

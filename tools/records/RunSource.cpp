@@ -1,8 +1,8 @@
-#include "SummaryRunSource.h"
+#include "RunSource.h"
 
+#include "EventLineReader.h"
+#include "LineReader.h"
 #include "SetupLogReader.h"
-#include "SummaryEventLine.h"
-#include "SummaryLineReader.h"
 
 namespace {
 
@@ -22,27 +22,44 @@ private:
     RunReceiver& run_;
 };
 
+unsigned long long FileSize(std::istream& file) {
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    return size > 0 ? static_cast<unsigned long long>(size) : 0;
+}
+
 }  // namespace
 
-RunFileKind KindOfRunFile(LineReader& lines) {
+RunFileFormat FormatOfRunFile(LineReader& lines) {
     const std::string_view ahead = lines.Ahead();
-    return LooksLikeSetupLog(std::string(ahead.substr(0, 64))) ? RunFileKind::DiagnosticLog
-                                                               : RunFileKind::EventFile;
+    return ReadRunFileFormat(ahead.substr(0, kRunFileHeadBytes));
+}
+
+RunFileRead ReadRunFile(std::istream& file, LineReader& lines, const RunFileFormat& format,
+                        RunReceiver& run) {
+    if (format.kind == RunFileKind::EventFile && format.encoding.encoding == TextEncoding::Utf8)
+        return ReadEventFileRun(lines, run);
+    RunFileText text(file, format);
+    RunFileRead read;
+    if (format.kind == RunFileKind::DiagnosticLog) {
+        read = ReadSetupLogRun(text.Stream(), run);
+    } else {
+        LineReader recoded(text.Stream());
+        read = ReadEventFileRun(recoded, run);
+    }
+    read.failed = read.failed || file.bad();
+    read.bytes = FileSize(file);
+    return read;
 }
 
 RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run) {
-    in.clear();
-    in.seekg(0);
     LogToRun sink(run);
     const SetupLogTotals totals = ReadSetupLog(in, sink);
     RunFileRead read;
     read.failed = in.bad();
     read.lines = totals.lines;
     read.holdsRun = totals.HoldsRun();
-    in.clear();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    read.bytes = size > 0 ? static_cast<unsigned long long>(size) : 0;
     return read;
 }
 
@@ -65,6 +82,7 @@ RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run) {
                 break;
             case EventLine::Event:
                 ++events;
+                event.line = line.number;
                 run.Event(event);
                 break;
             case EventLine::NotEvent:

@@ -1,4 +1,4 @@
-#include "SummaryLineReader.h"
+#include "LineReader.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "LoggedCall.h"
-#include "SessionLogLines.h"
+#include "SessionVocabulary.h"
 
 struct LogLineMeaning {
     const vocabulary::LoggedCall* call = nullptr;  // a call of an event family

@@ -1,9 +1,9 @@
-#include "SummaryEventLine.h"
+#include "EventLineReader.h"
 
 #include <nlohmann/json.hpp>
 
 #include "EventBody.h"
-#include "HtmlText.h"
+#include "Utf8Text.h"
 
 namespace {
 

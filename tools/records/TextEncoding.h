@@ -1,0 +1,66 @@
+// The encodings a run's file arrives in. The library writes its log in
+// UTF-16LE without a byte-order mark and the SDK its event files in UTF-8; a
+// file passed on by people may have been saved again as UTF-16LE with a mark
+// (an editor's "Unicode") or as UTF-8 with or without one. Readers take each
+// file in the encoding they were written for: RecodingBuffer gives them the
+// others as that.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TextEncoding { Utf8, Utf16Le };
+
+struct DetectedEncoding {
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::size_t markBytes = 0;  // of the byte-order mark, passed over by readers
+    // Why the file is in none of the encodings read ("UTF-16BE text", ...);
+    // empty when it is in one.
+    std::string unreadable;
+};
+
+// From the first bytes of a file (a few hundred suffice). Without a mark,
+// UTF-16LE shows as zero bytes in odd places (the high bytes of the ASCII
+// the lines start with); text without zero bytes is taken as UTF-8.
+DetectedEncoding DetectEncoding(std::string_view head);
+
+// "UTF-8", "UTF-8 with byte-order mark", "UTF-16LE", "UTF-16LE with byte-order mark".
+std::string EncodingName(const DetectedEncoding& detected);
+
+// Reads a stream from where it stands in one encoding and gives its text in
+// the other: UTF-8 to UTF-16LE for the log reader, UTF-16LE to UTF-8 for the
+// event-file reader. What the source encoding cannot hold (a byte that starts
+// no UTF-8 sequence, an unpaired surrogate, a last odd byte) becomes U+FFFD,
+// so nothing is dropped silently and a line count stays that of the file.
+class RecodingBuffer : public std::streambuf {
+public:
+    RecodingBuffer(std::istream& source, TextEncoding from);
+
+protected:
+    int_type underflow() override;
+
+private:
+    void Recode(bool atEnd);
+
+    std::istream& source_;
+    TextEncoding from_;
+    std::vector<char> block_;
+    std::string pending_;  // source bytes read but not yet recoded (a sequence cut by the block)
+    std::string out_;
+    bool atEnd_ = false;
+};
+
+// A stream over RecodingBuffer.
+class RecodedStream : public std::istream {
+public:
+    RecodedStream(std::istream& source, TextEncoding from) : std::istream(nullptr), buffer_(source, from) {
+        rdbuf(&buffer_);
+    }
+
+private:
+    RecodingBuffer buffer_;
+};

@@ -1,0 +1,290 @@
+#include "FolderSummary.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "FolderWalk.h"
+#include "PageFile.h"
+#include "RunPage.h"
+#include "RunSource.h"
+#include "RunTimeline.h"
+#include "SummaryCsv.h"
+#include "SummaryPage.h"
+#include "SummaryRunList.h"
+#include "SummaryTally.h"
+#include "TextConversion.h"
+
+namespace {
+
+// The page of one run holds at most this many events (a huge file is still
+// counted whole); and names at most this many of its lines left out.
+constexpr std::size_t kEventsDrawn = 20000;
+constexpr std::size_t kLinesNamedPerRun = 100;
+
+// A relative URL of a path's bytes: everything but the unreserved characters
+// and the separator "/" percent-encoded.
+std::string UrlPath(const std::string& utf8) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url;
+    for (char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 15];
+        }
+    }
+    return url;
+}
+
+// One file's run as it is read: counted by the tally, kept for its own page,
+// streamed to the tables.
+class RunBeingRead : public RunReceiver {
+public:
+    RunBeingRead(SummaryTally& tally, bool keepEvents, SummaryCsv* csv, const std::string& file)
+        : tally_(tally), keepEvents_(keepEvents), csv_(csv), file_(file), number_(tally.Runs() + 1) {
+        tally_.BeginRun();
+    }
+
+    void Event(const TimedEvent& event) override {
+        tally_.Add(event);
+        ++events_;
+        if (keepEvents_ && events_ <= kEventsDrawn) events.push_back(event);
+        // Only a file that holds a run has events, so its number is known.
+        if (csv_ != nullptr) csv_->Event(number_, file_, event);
+    }
+    void LineLeftOut(std::size_t line, const std::string& why) override {
+        if (problems.size() < kLinesNamedPerRun) problems.push_back(Where(line) + why);
+        ++linesLeftOut;
+    }
+    void LineGuessed(std::size_t line, const std::string& what) override {
+        if (guesses.size() < kLinesNamedPerRun) guesses.push_back(Where(line) + what);
+        ++linesGuessed;
+    }
+
+    std::size_t EventCount() const { return events_; }
+
+    std::vector<TimedEvent> events;
+    std::vector<std::string> problems;  // the first ones
+    std::size_t linesLeftOut = 0;
+    std::vector<std::string> guesses;  // the first ones
+    std::size_t linesGuessed = 0;
+
+private:
+    // Line 0 stands for the file as a whole.
+    static std::string Where(std::size_t line) {
+        return line == 0 ? std::string() : "line " + std::to_string(line) + ": ";
+    }
+
+    SummaryTally& tally_;
+    bool keepEvents_;
+    SummaryCsv* csv_;
+    const std::string& file_;
+    std::size_t number_;
+    std::size_t events_ = 0;
+};
+
+class Summary {
+public:
+    Summary(const std::wstring& folder, const SummaryOptions& options, SummaryCounts& counts)
+        : folder_(folder),
+          options_(options),
+          counts_(counts),
+          hasPage_(!options.page.empty()),
+          runPages_(hasPage_ && options.runPages),
+          page_(options.page),
+          runsFolder_(hasPage_ ? RunPagesFolder(options.page) : std::wstring()) {
+        source_.folder = Utf8FromWide(folder);
+        if (hasPage_) runs_ = std::make_unique<RunList>(std::filesystem::path(page_).concat(L".part"));
+        if (!options.csvFolder.empty()) csv_ = std::make_unique<SummaryCsv>(options.csvFolder);
+    }
+
+    int Run() {
+        const DWORD attributes = GetFileAttributesW(folder_.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            Say("cannot read the folder " + Utf8FromWide(folder_));
+            return 1;
+        }
+        if (runs_ && !runs_->Ok()) {
+            Say("cannot write the page " + Utf8FromWide(page_.wstring()));
+            return kPageNotWritten;
+        }
+        std::string why;
+        if (csv_ && !csv_->Open(why)) {
+            Say(why);
+            return kPageNotWritten;
+        }
+        std::vector<std::wstring> skipped;
+        if (hasPage_) skipped = {page_.wstring(), runsFolder_.wstring(), page_.wstring() + L".part"};
+        if (csv_) skipped.push_back(std::filesystem::path(options_.csvFolder).wstring());
+        FolderWalk walk(folder_, skipped);
+        std::wstring full, relative;
+        while (walk.Next(full, relative)) ReadFile(full, relative);
+        counts_.runs = tally_.Runs();
+        if (tally_.Runs() == 0) {
+            Say("no run found under " + Utf8FromWide(folder_) + "; no page was written");
+            if (csv_) csv_->Finish(tally_, why);
+            return 1;
+        }
+        bool failed = pagesFailed_;
+        if (hasPage_) {
+            std::ofstream out(page_, std::ios::binary | std::ios::trunc);
+            if (!out || !WriteSummaryPage(out, tally_, source_, *runs_) || (out.close(), !out)) {
+                Say("cannot write the page " + Utf8FromWide(page_.wstring()));
+                return kPageNotWritten;
+            }
+        }
+        if (csv_ && !csv_->Finish(tally_, why)) {
+            Say(why);
+            failed = true;
+        }
+        return failed ? kPageNotWritten : 0;
+    }
+
+private:
+    void Say(const std::string& text) const {
+        if (options_.say) options_.say(text);
+    }
+
+    void Skip(const std::string& shown, const std::string& relative, const std::string& why) {
+        ++counts_.skipped;
+        ++source_.skippedCount;
+        if (source_.skipped.size() < kSummaryProblemsNamed) source_.skipped.push_back(relative + ": " + why);
+        if (csv_) csv_->FileWithoutRun(relative, why);
+        Say(shown + " holds no run (" + why + "); skipped");
+    }
+
+    void ReadFile(const std::wstring& full, const std::wstring& relativeWide) {
+        const std::string shown = Utf8FromWide(full);
+        const std::string relative = Utf8FromWide(relativeWide);
+        ++counts_.files;
+        ++source_.files;
+        std::ifstream in(std::filesystem::path(full), std::ios::binary);
+        if (!in) return Skip(shown, relative, "it cannot be read");
+        LineReader lines(in);
+        const RunFileFormat format = FormatOfRunFile(lines);
+        if (!format.encoding.unreadable.empty())
+            return Skip(shown, relative, "it is " + format.encoding.unreadable);
+        if (format.empty) return Skip(shown, relative, "empty");
+        const bool isLog = format.kind == RunFileKind::DiagnosticLog;
+        RunBeingRead run(tally_, runPages_, csv_.get(), relative);
+        const RunFileRead read = ReadRunFile(in, lines, format, run);
+        counts_.bytes += read.bytes;
+        if (!read.holdsRun) {
+            if (read.lines == 0) return Skip(shown, relative, "empty");
+            return Skip(shown, relative,
+                        "none of its " + std::to_string(read.lines) +
+                            (isLog ? " lines is a line of the library" : " lines is an event"));
+        }
+        if (read.failed) run.LineLeftOut(read.lines + 1, "the file could not be read on");
+        for (const std::string& problem : run.problems) Say(shown + ": " + problem + " (left out)");
+        if (run.linesLeftOut > run.problems.size()) {
+            Say(shown + ": and " + std::to_string(run.linesLeftOut - run.problems.size()) +
+                " more lines left out");
+        }
+        for (const std::string& guess : run.guesses) Say(shown + ": " + guess);
+        for (const std::string& problem : run.problems) {
+            if (source_.linesLeftOut.size() < kSummaryProblemsNamed)
+                source_.linesLeftOut.push_back(relative + ": " + problem);
+        }
+        counts_.linesLeftOut += run.linesLeftOut;
+        source_.linesLeftOutCount += run.linesLeftOut;
+
+        RunListRow row;
+        row.number = tally_.Runs() + 1;
+        row.file = relative;
+        row.kind = isLog ? "diagnostic log" : "event file";
+        row.linesLeftOut = run.linesLeftOut;
+        const std::size_t events = run.EventCount();
+        counts_.events += events;
+        row.facts = tally_.EndRun();
+        if (runPages_) row.pageHref = WriteRunPage(row.number, relative, isLog, events, run);
+        if (runs_) runs_->Add(row);
+        if (csv_) csv_->Run(row);
+    }
+
+    // The page of one run through the page of --view; gives its address
+    // relative to the summary, or nothing when it could not be written.
+    std::string WriteRunPage(std::size_t number, const std::string& relative, bool isLog, std::size_t events,
+                             RunBeingRead& run) {
+        // Each folder is made once, when its first page is written: asking
+        // the file system again for every run costs a look-up each time.
+        const std::string path = RunPagePath(number);
+        if ((number - 1) % kRunPagesPerFolder == 0 || !folderMade_) {
+            std::error_code ignored;
+            if (!folderMade_) std::filesystem::create_directory(runsFolder_, ignored);
+            std::filesystem::create_directory(runsFolder_ / WideFromUtf8(path.substr(0, path.find('/'))),
+                                              ignored);
+            folderMade_ = true;
+        }
+        std::string description = relative + (isLog ? " (diagnostic log)" : "");
+        if (events > run.events.size()) {
+            description += " (the first " + std::to_string(run.events.size()) + " of " +
+                           std::to_string(events) + " events)";
+        }
+        PageSource source(description, std::move(run.problems));
+        source.problemCount = run.linesLeftOut;
+        source.guesses = std::move(run.guesses);
+        source.guessCount = run.linesGuessed;
+        if (isLog) {
+            source.sessionsKnown = false;
+            source.caveat =
+                "Drawn from the diagnostic log: times to the second, and only what the log holds (no "
+                "session, "
+                "no set-up phase, none of the values the library sends but does not log).";
+        }
+        const std::string html = RenderRunPage(BuildTimeline(std::move(run.events)), source);
+        std::wstring file = runsFolderText_ + WideFromUtf8(path);
+        for (wchar_t& c : file) {
+            if (c == L'/') c = L'\\';
+        }
+        if (!WriteTextFile(file, html)) {
+            Say("cannot write the page " + Utf8FromWide(file));
+            pagesFailed_ = true;
+            return {};
+        }
+        return UrlPath(runsFolder_.filename().u8string() + "/" + path);
+    }
+
+    std::wstring folder_;
+    const SummaryOptions& options_;
+    SummaryCounts& counts_;
+    bool hasPage_;
+    bool runPages_;
+    std::filesystem::path page_;
+    std::filesystem::path runsFolder_;
+    std::wstring runsFolderText_ = (runsFolder_ / L"").wstring();  // with its separator, for page paths
+    bool folderMade_ = false;
+    SummaryTally tally_;
+    SummarySource source_;
+    std::unique_ptr<RunList> runs_;
+    std::unique_ptr<SummaryCsv> csv_;
+    bool pagesFailed_ = false;
+};
+
+}  // namespace
+
+std::wstring RunPagesFolder(const std::wstring& page) {
+    const std::filesystem::path path(page);
+    return (path.parent_path() / (path.stem().wstring() + L"-runs")).wstring();
+}
+
+std::string RunPagePath(std::size_t number) {
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "%04zu", (number - 1) / kRunPagesPerFolder);
+    return std::string(folder) + "/run-" + std::to_string(number) + ".html";
+}
+
+int Summarise(const std::wstring& folder, const SummaryOptions& options, SummaryCounts& counts) {
+    counts = SummaryCounts();
+    return Summary(folder, options, counts).Run();
+}

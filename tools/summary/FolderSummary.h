@@ -1,0 +1,43 @@
+// The summary over every run found under a folder (each file one run): one
+// page, the page of each run beside it, and the tables of SummaryCsv.h, any
+// of them. Files are read one at a time and streamed: memory depends on the
+// distinct pages, hosts and products, not on the number or size of the files.
+//
+// The run pages go into the folder FILE's name + "-runs", in sub-folders of
+// at most kRunPagesPerFolder pages ("0000", "0001", ...): creating a file
+// costs a look through its folder, so folders of a bounded size keep the cost
+// of a page the same however many runs there are.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+constexpr std::size_t kRunPagesPerFolder = 500;
+
+struct SummaryCounts {
+    std::size_t files = 0;  // read, with or without a run
+    std::size_t runs = 0;
+    std::size_t skipped = 0;  // files with no run
+    std::size_t linesLeftOut = 0;
+    std::size_t events = 0;
+    unsigned long long bytes = 0;  // read from the files
+};
+
+struct SummaryOptions {
+    std::wstring page;       // the summary page; none when empty
+    bool runPages = true;    // with the page: the page of each run beside it
+    std::wstring csvFolder;  // the tables; none when empty
+    // Each message for the user (a line left out, a file skipped); none when empty.
+    std::function<void(const std::string&)> say;
+};
+
+// Where the run pages of a summary page go.
+std::wstring RunPagesFolder(const std::wstring& page);
+// The page of run `number` (from 1) under that folder: "0000/run-1.html".
+std::string RunPagePath(std::size_t number);
+
+// Gives the exit code: 0; 1 when the folder cannot be read or holds no run
+// (then no page is written, and the tables hold no run); kPageNotWritten when
+// a page or a table could not be written.
+int Summarise(const std::wstring& folder, const SummaryOptions& options, SummaryCounts& counts);

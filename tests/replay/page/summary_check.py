@@ -29,7 +29,11 @@ PAGES = ["Welcome", "License", "Options", "Progress", "Finish"]
 TIPS = "Tips & \"<Tricks>\" 'n' more"  # met after Welcome by some runs: a page new to the order, hostile
 CDN = "cdn.example.com"
 MIRROR = "mirror.example.com"
-PRODUCTS = ["Studio Pro", "Asset Browser"]
+# The second holds what CSV and spreadsheets give a meaning to: a comma, quotes and ";".
+PRODUCTS = ["Studio Pro", 'Asset Browser, "Lite"; x86']
+# An error text that only the events carry, with a line break as well.
+ERROR_TEXT = 'reset, "again";\r\nby peer'
+
 CODES = ["1603", "1618"]
 
 
@@ -133,7 +137,7 @@ def download_and_install(run, dice, expected):
             expected.hosts[CDN]["pauses"] += 1
         if way == 2:
             run.event("wp.download", {"a.event.name": "e.download.error", "a.download.url": url,
-                                      "a.download.errmsg": "reset"})
+                                      "a.download.errmsg": ERROR_TEXT})
             run.event("wp.download", {"a.event.name": "e.download.retry", "a.download.url": url,
                                       "a.download.retry.times": "1"})
             run.event("wp.download", {"a.event.name": "e.download.fallback", "a.download.url": mirror,

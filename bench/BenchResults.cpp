@@ -38,6 +38,16 @@ std::vector<ThroughputRow>& ThroughputRows() {
     return rows;
 }
 
+struct ItemCostRow {
+    std::string name, unit;
+    ItemCost small, large;
+};
+
+std::vector<ItemCostRow>& ItemCostRows() {
+    static std::vector<ItemCostRow> rows;
+    return rows;
+}
+
 std::vector<PeakMemoryFigure>& PeakMemoryFigures() {
     static std::vector<PeakMemoryFigure> figures;
     return figures;
@@ -66,6 +76,13 @@ std::optional<SampleSummary> SummaryOf(const std::string& name) {
         if (benchmark.name == name && !benchmark.samplesNs.empty()) return Summarise(benchmark.samplesNs);
     }
     return std::nullopt;
+}
+
+std::optional<double> ItemCostNs(const ItemCost& cost) {
+    const auto with = SummaryOf(cost.with);
+    const auto without = SummaryOf(cost.without);
+    if (!with || !without || cost.count <= 0) return std::nullopt;
+    return (with->median - without->median) / cost.count;
 }
 
 // Linear interpolation between the closest ranks of sorted samples.
@@ -112,6 +129,10 @@ void AddMemoryFigure(MemoryFigure figure) { MemoryFigures().push_back(std::move(
 
 void AddThroughputRow(const std::string& figure, const std::string& floor, unsigned long long bytes) {
     ThroughputRows().push_back({figure, floor, bytes});
+}
+
+void AddItemCostRow(const std::string& name, const std::string& unit, ItemCost small, ItemCost large) {
+    ItemCostRows().push_back({name, unit, std::move(small), std::move(large)});
 }
 
 void AddPeakMemoryFigure(PeakMemoryFigure figure) { PeakMemoryFigures().push_back(std::move(figure)); }
@@ -184,6 +205,25 @@ void PrintTable(std::ostream& out, const RunDescription& run) {
                 << Padded(figure ? Duration(figure->median) : "-", numberWidth, true)
                 << Padded(speed, 10, true) << Padded(floor ? Duration(floor->median) : "-", numberWidth, true)
                 << Padded(floorSpeed, 10, true) << Padded(share, 10, true) << "   " << row.floor << "\n";
+        }
+    }
+    if (!ItemCostRows().empty()) {
+        out << "\nCost per item: (median with the items - median without them) / count, at two counts; "
+               "ratio = large over small.\n\n"
+            << Padded("figure", 44) << Padded("small", 10, true) << Padded("per item", numberWidth, true)
+            << Padded("large", 10, true) << Padded("per item", numberWidth, true) << Padded("ratio", 10, true)
+            << "\n"
+            << std::string(44 + 2 * 10 + 2 * numberWidth + 10, '-') << "\n";
+        for (const ItemCostRow& row : ItemCostRows()) {
+            const auto small = ItemCostNs(row.small);
+            const auto large = ItemCostNs(row.large);
+            char ratio[32] = "-";
+            if (small && large && *small > 0) std::snprintf(ratio, sizeof ratio, "%.2f", *large / *small);
+            out << Padded(row.name, 44) << Padded(std::to_string(row.small.count), 10, true)
+                << Padded(small ? Duration(*small) : "-", numberWidth, true)
+                << Padded(std::to_string(row.large.count), 10, true)
+                << Padded(large ? Duration(*large) : "-", numberWidth, true) << Padded(ratio, 10, true)
+                << "\n";
         }
     }
     for (const PeakMemoryFigure& peak : PeakMemoryFigures()) {
@@ -260,6 +300,22 @@ bool WriteJson(const std::wstring& path, const RunDescription& run) {
         }
         throughput.push_back(entry);
     }
+    Json costs = Json::array();
+    for (const ItemCostRow& row : ItemCostRows()) {
+        Json entry = {{"name", row.name}, {"unit", row.unit}};
+        for (const auto& [key, cost] : {std::pair<const char*, const ItemCost&>{"small", row.small},
+                                        std::pair<const char*, const ItemCost&>{"large", row.large}}) {
+            entry[key] = {{"count", cost.count},
+                          {"with", summaryJson(cost.with)},
+                          {"without", summaryJson(cost.without)}};
+            if (const auto ns = ItemCostNs(cost)) entry[key]["ns_per_item"] = *ns;
+        }
+        if (entry["small"].contains("ns_per_item") && entry["large"].contains("ns_per_item") &&
+            entry["small"]["ns_per_item"].get<double>() > 0)
+            entry["ratio"] =
+                entry["large"]["ns_per_item"].get<double>() / entry["small"]["ns_per_item"].get<double>();
+        costs.push_back(entry);
+    }
     Json peaks = Json::array();
     for (const PeakMemoryFigure& figure : PeakMemoryFigures()) {
         peaks.push_back({{"name", figure.name},
@@ -279,6 +335,7 @@ bool WriteJson(const std::wstring& path, const RunDescription& run) {
         {"figures", figures},
         {"memory", memory},
         {"throughput", throughput},
+        {"item_costs", costs},
         {"peak_memory", peaks},
     };
     std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);

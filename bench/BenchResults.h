@@ -39,6 +39,16 @@ void AddMemoryFigure(MemoryFigure figure);
 // the floor's speed.
 void AddThroughputRow(const std::string& figure, const std::string& floor, unsigned long long bytes);
 
+// What one item costs at two sizes, side by side: each is the difference of
+// the medians of two benchmarks (a pass with the items and the same pass
+// without them) over the count of items. A cost that does not grow with the
+// count shows as a ratio close to 1.
+struct ItemCost {
+    std::string with, without;  // benchmark names
+    int count = 0;
+};
+void AddItemCostRow(const std::string& name, const std::string& unit, ItemCost small, ItemCost large);
+
 // The highest private bytes seen while a figure ran, beside what the
 // process held before it.
 struct PeakMemoryFigure {

@@ -1,8 +1,11 @@
-// vktreplay --summary over 10,000 runs of about 100 event-file lines each,
+// --summary over 1,000 and 10,000 runs of about 100 event-file lines each,
 // generated into the scratch folder: its throughput in MB/s of input beside
-// a floor measured in the same run (reading the same files and splitting
-// them into lines with the summary's own line reader), and the most private
-// bytes it held, over 1,000 and over 10,000 runs.
+// floors measured in the same run, and the most private bytes it held. The
+// summary page alone stands beside reading the same files and splitting them
+// into lines with the summary's own line reader; with each run's page as
+// well, beside that plus creating and writing, in the same folder layout, as
+// many files as there are run pages, each of its page's size. The cost of a
+// run page at both counts, side by side, shows whether it grows with them.
 #include <catch2/catch.hpp>
 
 #include <windows.h>
@@ -20,9 +23,10 @@
 
 #include "BenchEnvironment.h"
 #include "BenchResults.h"
-#include "ProcessMemory.h"
 #include "FolderSummary.h"
 #include "LineReader.h"
+#include "PageFile.h"
+#include "ProcessMemory.h"
 
 namespace {
 
@@ -235,6 +239,39 @@ double Seconds(const std::function<void()>& pass) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The floor of the summary with its run pages: the same reading and
+// splitting, then a file of each page's size written where that page goes.
+unsigned long long ReadSplitAndWrite(const std::vector<std::wstring>& files, const std::wstring& runsFolder,
+                                     const std::vector<std::size_t>& pageBytes, std::size_t& lines) {
+    const unsigned long long bytes = ReadAndSplit(files, lines);
+    const std::string filler(*std::max_element(pageBytes.begin(), pageBytes.end()), 'x');
+    std::error_code ignored;
+    std::filesystem::create_directory(runsFolder, ignored);
+    for (std::size_t number = 1; number <= pageBytes.size(); ++number) {
+        std::wstring path = runsFolder + L"\\" + std::filesystem::path(RunPagePath(number)).wstring();
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        if ((number - 1) % kRunPagesPerFolder == 0)
+            std::filesystem::create_directory(std::filesystem::path(path).parent_path(), ignored);
+        REQUIRE(WriteTextFile(path, filler.substr(0, pageBytes[number - 1])));
+    }
+    return bytes;
+}
+
+// The sizes of the run pages a summary wrote, by run number.
+std::vector<std::size_t> PageSizes(const std::wstring& runsFolder, std::size_t runs) {
+    std::vector<std::size_t> sizes;
+    for (std::size_t number = 1; number <= runs; ++number) {
+        const std::filesystem::path path = std::filesystem::path(runsFolder) / RunPagePath(number);
+        sizes.push_back(static_cast<std::size_t>(std::filesystem::file_size(path)));
+    }
+    return sizes;
+}
+
+void RemoveFolder(const std::wstring& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 // The most private bytes seen, polled every millisecond while work runs.
 std::size_t PeakWhile(const std::function<void()>& work) {
     std::atomic<bool> done{false};
@@ -253,44 +290,74 @@ std::size_t PeakWhile(const std::function<void()>& work) {
 
 }  // namespace
 
-TEST_CASE("summary of 10,000 runs beside reading and splitting them", "[summary]") {
+TEST_CASE("summary of 1,000 and 10,000 runs beside reading, splitting and writing them", "[summary]") {
     const std::wstring scratch = BenchEnvironment::Current().TempFolder() + L"summary";
     const GeneratedRuns runs = Generate(scratch + L"\\runs");
     std::filesystem::create_directories(scratch + L"\\out");
+    std::filesystem::create_directories(scratch + L"\\floor");
     const std::wstring page = scratch + L"\\out\\summary.html";
-    const SummaryOptions withPages;
-    SummaryOptions summaryOnly;
+    SummaryOptions withPages;
+    withPages.page = page;
+    SummaryOptions summaryOnly = withPages;
     summaryOnly.runPages = false;
-
-    const std::string floor = "floor: read the 10,000 files and split them into lines";
-    const std::string figure = "summary of 10,000 runs: summary page only";
-    const std::string figureWithPages = "summary of 10,000 runs: with each run's page";
+    // The floor's files go where the pages would, beside a page of its own name.
+    const std::wstring floorRuns = RunPagesFolder(scratch + L"\\floor\\summary.html");
+    const std::wstring pageRuns = RunPagesFolder(page);
     const int passes =
         std::max(1, std::min(kMostPasses, Catch::getCurrentContext().getConfig()->benchmarkSamples()));
-    std::vector<double> floorNs, figureNs, withPagesNs;
+
     // One pass of each first, untimed: the files just written reach the
     // cache and the disk before the floor and the summary take turns.
     std::size_t lines = 0;
     REQUIRE(ReadAndSplit(runs.files, lines) == runs.bytes);
     SummaryCounts counts;
-    REQUIRE(Summarise(runs.root, page, summaryOnly, counts) == 0);
-    for (int pass = 0; pass < passes; ++pass) {
+    REQUIRE(Summarise(runs.root, summaryOnly, counts) == 0);
+
+    std::map<std::size_t, ItemCost> pageCosts, floorCosts;
+    for (const std::size_t count : {std::size_t{1000}, runs.files.size()}) {
+        const bool all = count == runs.files.size();
+        const std::string label = all ? "10,000" : "1,000";
+        const std::wstring folder = all ? runs.root : runs.first;
+        const std::vector<std::wstring> files(runs.files.begin(), runs.files.begin() + count);
         unsigned long long bytes = 0;
-        floorNs.push_back(Seconds([&] { bytes = ReadAndSplit(runs.files, lines); }));
-        REQUIRE(bytes == runs.bytes);
-        figureNs.push_back(Seconds([&] { REQUIRE(Summarise(runs.root, page, summaryOnly, counts) == 0); }));
-        REQUIRE(counts.runs == runs.files.size());
-        REQUIRE(counts.bytes == runs.bytes);
-        REQUIRE(counts.linesLeftOut == 0);
+        for (const std::wstring& file : files) bytes += std::filesystem::file_size(file);
+
+        const std::string floor = "floor: read the " + label + " files and split them into lines";
+        const std::string pagesFloor = "floor: that, and write " + label + " files of the run pages' sizes";
+        const std::string figure = "summary of " + label + " runs: summary page only";
+        const std::string figureWithPages = "summary of " + label + " runs: with each run's page";
+        std::vector<double> floorNs, pagesFloorNs, figureNs, withPagesNs;
+        // The sizes of the pages, from an untimed pass that writes them.
+        RemoveFolder(pageRuns);
+        REQUIRE(Summarise(folder, withPages, counts) == 0);
+        REQUIRE(counts.runs == count);
+        const std::vector<std::size_t> sizes = PageSizes(pageRuns, count);
+        for (int pass = 0; pass < passes; ++pass) {
+            floorNs.push_back(Seconds([&] { REQUIRE(ReadAndSplit(files, lines) == bytes); }));
+            figureNs.push_back(Seconds([&] { REQUIRE(Summarise(folder, summaryOnly, counts) == 0); }));
+            REQUIRE(counts.runs == count);
+            REQUIRE(counts.bytes == bytes);
+            REQUIRE(counts.linesLeftOut == 0);
+            // Both create every file anew, as a first summary into a folder does.
+            RemoveFolder(floorRuns);
+            pagesFloorNs.push_back(
+                Seconds([&] { REQUIRE(ReadSplitAndWrite(files, floorRuns, sizes, lines) == bytes); }));
+            RemoveFolder(pageRuns);
+            withPagesNs.push_back(Seconds([&] { REQUIRE(Summarise(folder, withPages, counts) == 0); }));
+            REQUIRE(counts.runs == count);
+        }
+        RecordBenchmark({floor, floorNs, 1});
+        RecordBenchmark({figure, figureNs, 1});
+        RecordBenchmark({pagesFloor, pagesFloorNs, 1});
+        RecordBenchmark({figureWithPages, withPagesNs, 1});
+        AddThroughputRow(figure, floor, bytes);
+        AddThroughputRow(figureWithPages, pagesFloor, bytes);
+        pageCosts[count] = {figureWithPages, figure, static_cast<int>(count)};
+        floorCosts[count] = {pagesFloor, floor, static_cast<int>(count)};
     }
-    // Last, as it writes some 400 MB of pages that the disk then works off.
-    withPagesNs.push_back(Seconds([&] { REQUIRE(Summarise(runs.root, page, withPages, counts) == 0); }));
-    REQUIRE(counts.runs == runs.files.size());
-    RecordBenchmark({floor, floorNs, 1});
-    RecordBenchmark({figure, figureNs, 1});
-    RecordBenchmark({figureWithPages, withPagesNs, 1});
-    AddThroughputRow(figure, floor, runs.bytes);
-    AddThroughputRow(figureWithPages, floor, runs.bytes);
+    AddItemCostRow("summary: a run page", "run page", pageCosts[1000], pageCosts[runs.files.size()]);
+    AddItemCostRow("floor: a file of a run page's size", "file", floorCosts[1000],
+                   floorCosts[runs.files.size()]);
 
     // Memory over 1,000 and then over 10,000 runs: a streaming summary holds
     // the same at both.
@@ -303,12 +370,10 @@ TEST_CASE("summary of 10,000 runs beside reading and splitting them", "[summary]
                         (pages ? ", with each run's page" : ", summary page only");
             peak.bytesBefore = PrivateBytes();
             SummaryCounts counts;
-            peak.peakBytes =
-                PeakWhile([&] { Summarise(folder, page, pages ? withPages : summaryOnly, counts); });
+            peak.peakBytes = PeakWhile([&] { Summarise(folder, pages ? withPages : summaryOnly, counts); });
             REQUIRE(counts.runs == (all ? runs.files.size() : runs.files.size() / 10));
             AddPeakMemoryFigure(peak);
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
+    RemoveFolder(scratch);
 }

@@ -9,9 +9,7 @@ const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 // One pass over the text: a multi-byte sequence holds no byte below 0x80, so
 // validating and escaping together gives what escaping ValidUtf8's result
 // would, without the copy; runs of plain characters are appended whole.
-std::string HtmlEscaped(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size() + text.size() / 8);
+void AppendHtmlEscaped(std::string& escaped, std::string_view text) {
     std::size_t run = 0;  // start of the bytes copied as they are
     const auto replace = [&](std::size_t at, const char* with) {
         escaped.append(text, run, at - run);
@@ -54,5 +52,11 @@ std::string HtmlEscaped(const std::string& text) {
         ++at;
     }
     escaped.append(text, run, text.size() - run);
+}
+
+std::string HtmlEscaped(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size() + text.size() / 8);
+    AppendHtmlEscaped(escaped, text);
     return escaped;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Utf8Text.h"
 
@@ -11,3 +12,5 @@
 // line feed and carriage return (which markup cannot hold) become U+FFFD, and
 // invalid UTF-8 becomes U+FFFD too.
 std::string HtmlEscaped(const std::string& text);
+// The same, appended to out: a page drawn by appending costs no copy per text.
+void AppendHtmlEscaped(std::string& out, std::string_view text);

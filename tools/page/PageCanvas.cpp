@@ -1,6 +1,7 @@
 #include "PageParts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -8,17 +9,33 @@
 
 namespace page {
 
-std::string Number(double value) {
+void AppendNumber(std::string& out, double value) {
     // Most positions are whole numbers: written by hand, they skip the C
     // runtime's formatting of a double, which a page calls for hundreds of
     // times. The text is what "%.1f" gives, the sign of a negative zero kept.
+    char text[32];
     if (value == std::floor(value) && std::fabs(value) < 1e15) {
         const auto whole = static_cast<long long>(value);
-        return (std::signbit(value) && whole == 0 ? "-" : "") + std::to_string(whole) + ".0";
+        if (std::signbit(value) && whole == 0) out += '-';
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text, whole);
+        out.append(text, written.ptr);
+        out += ".0";
+        return;
     }
-    char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
+    out += text;
+}
+
+std::string Number(double value) {
+    std::string text;
+    AppendNumber(text, value);
     return text;
+}
+
+void AppendPosition(std::string& out, std::size_t index) {
+    char text[24];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, index + 1);
+    out.append(text, written.ptr);
 }
 
 std::string Position(std::size_t index) { return std::to_string(index + 1); }
@@ -46,6 +63,12 @@ std::string OutcomeText(Outcome outcome) {
 
 std::string SvgTitle(const std::string& text) { return "<title>" + HtmlEscaped(text) + "</title>"; }
 
+void AppendSvgTitle(std::string& out, std::string_view text) {
+    out += "<title>";
+    AppendHtmlEscaped(out, text);
+    out += "</title>";
+}
+
 double PageCanvas::Left(const Interval& interval) const {
     return interval.begin ? axis_.X(*interval.begin) : axis_.Start();
 }
@@ -55,19 +78,104 @@ double PageCanvas::Right(const Interval& interval) const {
     return interval.drawnTo ? axis_.X(*interval.drawnTo) : axis_.End();
 }
 
-std::string PageCanvas::Rect(double left, double right, double top, double height) const {
+void PageCanvas::AppendRect(std::string& out, double left, double right, double top, double height) const {
     const double width = std::max(right - left, kMinimumBarWidth);
-    return "<rect x=\"" + Number(left - (right - left < kMinimumBarWidth ? kMinimumBarWidth / 2 : 0)) +
-           "\" y=\"" + Number(top) + "\" width=\"" + Number(width) + "\" height=\"" + Number(height) +
-           "\" rx=\"3\"/>";
+    out += "<rect x=\"";
+    AppendNumber(out, left - (right - left < kMinimumBarWidth ? kMinimumBarWidth / 2 : 0));
+    out += "\" y=\"";
+    AppendNumber(out, top);
+    out += "\" width=\"";
+    AppendNumber(out, width);
+    out += "\" height=\"";
+    AppendNumber(out, height);
+    out += "\" rx=\"3\"/>";
+}
+
+std::string PageCanvas::Rect(double left, double right, double top, double height) const {
+    std::string text;
+    AppendRect(text, left, right, top, height);
+    return text;
+}
+
+void PageCanvas::AppendIntervalAttributes(std::string& out, std::string_view classes,
+                                          const Interval& interval) const {
+    const std::string outcome = OutcomeText(interval.outcome);
+    out += " class=\"";
+    out += classes;
+    out += ' ';
+    out += outcome;
+    if (!interval.begin) out += " from-start";
+    out += '"';
+    if (interval.begin) {
+        out += " data-begin=\"";
+        AppendPosition(out, *interval.begin);
+        out += '"';
+    }
+    if (interval.end) {
+        out += " data-end=\"";
+        AppendPosition(out, *interval.end);
+        out += '"';
+    }
+    out += " data-outcome=\"";
+    out += outcome;
+    out += '"';
 }
 
 std::string PageCanvas::IntervalAttributes(const std::string& classes, const Interval& interval) const {
-    std::string text = " class=\"" + classes + " " + OutcomeText(interval.outcome) +
-                       (interval.begin ? "" : " from-start") + "\"";
-    if (interval.begin) text += " data-begin=\"" + Position(*interval.begin) + "\"";
-    if (interval.end) text += " data-end=\"" + Position(*interval.end) + "\"";
-    return text + " data-outcome=\"" + OutcomeText(interval.outcome) + "\"";
+    std::string text;
+    AppendIntervalAttributes(text, classes, interval);
+    return text;
+}
+
+void PageCanvas::AppendDescription(std::string& out, std::size_t index) const {
+    const TrackedEvent& event = timeline_.events[index].event;
+    out += "event ";
+    AppendPosition(out, index);
+    out += " (sequence ";
+    out += std::to_string(event.sequence);
+    out += ')';
+    if (!timeline_.events[index].time.empty()) {
+        out += " at ";
+        AppendHtmlEscaped(out, timeline_.events[index].time);
+    }
+    out += '\n';
+    if (event.hasComponent) {
+        AppendHtmlEscaped(out, event.component);
+    } else {
+        out += "(no component)";
+    }
+    if (!event.eventName.empty()) {
+        out += "  ";
+        AppendHtmlEscaped(out, event.eventName);
+    }
+    for (const auto& [key, value] : event.attributes) {
+        if (key == "a.event.name") continue;
+        out += '\n';
+        AppendHtmlEscaped(out, key);
+        out += " = ";
+        AppendHtmlEscaped(out, value);
+    }
+}
+
+void PageCanvas::AppendIntervalTitle(std::string& out, std::string_view what,
+                                     const Interval& interval) const {
+    out += "<title>";
+    AppendHtmlEscaped(out, what);
+    out += " (";
+    out += OutcomeText(interval.outcome);
+    out += ")\n\n";
+    if (interval.begin) {
+        AppendDescription(out, *interval.begin);
+    } else {
+        out += "began before the first event";
+    }
+    out += "\n\n";
+    if (interval.end) {
+        AppendDescription(out, *interval.end);
+    } else {
+        out += "no end among the events";
+    }
+    out += "</title>";
 }
 
 std::string PageCanvas::Describe(std::size_t index) const {

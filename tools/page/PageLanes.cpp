@@ -41,38 +41,66 @@ std::string KindName(LaneKind kind) {
     return "other";
 }
 
-std::string Mark(const PageCanvas& canvas, std::size_t index, double middle) {
+void AppendMark(std::string& svg, const PageCanvas& canvas, std::size_t index, double middle) {
     const TrackedEvent& event = canvas.Timeline().events[index].event;
     const MarkStyle& style = StyleOf(event);
-    return "<g class=\"mark " + style.cssClass + "\" data-event=\"" + Position(index) + "\" data-kind=\"" +
-           HtmlEscaped(event.component) + "\" transform=\"translate(" + Number(canvas.Axis().X(index)) + " " +
-           Number(middle) + ")\">" + SvgTitle(canvas.Describe(index)) + style.shape + "</g>";
+    svg += "<g class=\"mark ";
+    svg += style.cssClass;
+    svg += "\" data-event=\"";
+    AppendPosition(svg, index);
+    svg += "\" data-kind=\"";
+    AppendHtmlEscaped(svg, event.component);
+    svg += "\" transform=\"translate(";
+    AppendNumber(svg, canvas.Axis().X(index));
+    svg += ' ';
+    AppendNumber(svg, middle);
+    svg += ")\"><title>";
+    canvas.AppendDescription(svg, index);
+    svg += "</title>";
+    svg += style.shape;
+    svg += "</g>";
 }
 
 }  // namespace
 
-std::string DrawLaneRow(const PageCanvas& canvas, const Lane& lane, double top) {
+void DrawLaneRow(std::string& svg, const PageCanvas& canvas, const Lane& lane, double top) {
     const double middle = top + kLaneHeight / 2;
     const std::string kindText = LaneKindText(lane.kind);
     const std::string name = kindText + (HasLabel(lane.kind) ? lane.label : "");
     const std::string shortName =
         kindText + (HasLabel(lane.kind) ? Shortened(lane.label, kLabelCharacters - kindText.size()) : "");
-    std::string svg = "<g class=\"lane\" data-lane-kind=\"" + KindName(lane.kind) + "\">";
-    svg += "<line class=\"lane-rule\" x1=\"0\" x2=\"" + Number(canvas.Axis().End() + 24) + "\" y1=\"" +
-           Number(top + kLaneHeight) + "\" y2=\"" + Number(top + kLaneHeight) + "\"/>";
-    svg += "<text class=\"lane-label\" x=\"8\" y=\"" + Number(middle + 4) + "\">" + SvgTitle(name) +
-           HtmlEscaped(shortName) + "</text>";
+    svg += "<g class=\"lane\" data-lane-kind=\"";
+    svg += KindName(lane.kind);
+    svg += "\"><line class=\"lane-rule\" x1=\"0\" x2=\"";
+    AppendNumber(svg, canvas.Axis().End() + 24);
+    svg += "\" y1=\"";
+    AppendNumber(svg, top + kLaneHeight);
+    svg += "\" y2=\"";
+    AppendNumber(svg, top + kLaneHeight);
+    svg += "\"/><text class=\"lane-label\" x=\"8\" y=\"";
+    AppendNumber(svg, middle + 4);
+    svg += "\">";
+    AppendSvgTitle(svg, name);
+    AppendHtmlEscaped(svg, shortName);
+    svg += "</text>";
     const bool isPage = lane.kind == LaneKind::Page;
     const double barHeight = isPage ? 18 : 12;
+    const std::string classes = isPage ? "span" : "bar " + KindName(lane.kind);
     for (const Interval& bar : lane.bars) {
-        const std::string classes = isPage ? "span" : "bar " + KindName(lane.kind);
-        svg += "<g" + canvas.IntervalAttributes(classes, bar);
-        if (isPage) svg += " data-page=\"" + HtmlEscaped(lane.label) + "\"";
-        svg += ">" + SvgTitle(canvas.DescribeInterval(name, bar)) +
-               canvas.Rect(canvas.Left(bar), canvas.Right(bar), middle - barHeight / 2, barHeight) + "</g>";
+        svg += "<g";
+        canvas.AppendIntervalAttributes(svg, classes, bar);
+        if (isPage) {
+            svg += " data-page=\"";
+            AppendHtmlEscaped(svg, lane.label);
+            svg += '"';
+        }
+        svg += '>';
+        canvas.AppendIntervalTitle(svg, name, bar);
+        canvas.AppendRect(svg, canvas.Left(bar), canvas.Right(bar), middle - barHeight / 2, barHeight);
+        svg += "</g>";
     }
-    for (std::size_t index : lane.marks) svg += Mark(canvas, index, middle);
-    return svg + "</g>\n";
+    for (std::size_t index : lane.marks) AppendMark(svg, canvas, index, middle);
+    svg += "</g>\n";
 }
 
 }  // namespace page

@@ -4,7 +4,9 @@
 
 namespace page {
 
-std::string DrawLegend() {
+namespace {
+
+std::string Legend() {
     std::string html = "<div class=\"legend\">";
     for (const MarkStyle& style : AllMarkStyles()) {
         html += "<span><svg width=\"16\" height=\"16\" viewBox=\"-8 -8 16 16\"><g class=\"key " +
@@ -20,6 +22,14 @@ std::string DrawLegend() {
             bar[1] + "\"/></svg>" + bar[0] + "</span>";
     }
     return html + "</div>\n";
+}
+
+}  // namespace
+
+// The same for every page: drawn once.
+std::string DrawLegend() {
+    static const std::string kLegend = Legend();
+    return kLegend;
 }
 
 }  // namespace page

@@ -10,12 +10,22 @@ std::string DrawWaypoints(const PageCanvas& canvas) {
         return html + "<p class=\"summary\">None: the run did not reach Destroy.</p>\n";
     for (std::size_t index : timeline.waypoints) {
         const TrackedEvent& event = timeline.events[index].event;
-        html += "<table class=\"waypoint\" data-event=\"" + Position(index) + "\" data-kind=\"" +
-                HtmlEscaped(event.component) + "\">\n<caption>" + HtmlEscaped(event.component) +
-                " &middot; event " + Position(index) + "</caption>\n";
+        html += "<table class=\"waypoint\" data-event=\"";
+        AppendPosition(html, index);
+        html += "\" data-kind=\"";
+        AppendHtmlEscaped(html, event.component);
+        html += "\">\n<caption>";
+        AppendHtmlEscaped(html, event.component);
+        html += " &middot; event ";
+        AppendPosition(html, index);
+        html += "</caption>\n";
         if (event.attributes.empty()) html += "<tr><td colspan=\"2\">no attributes</td></tr>\n";
         for (const auto& [key, value] : event.attributes) {
-            html += "<tr><th>" + HtmlEscaped(key) + "</th><td>" + HtmlEscaped(value) + "</td></tr>\n";
+            html += "<tr><th>";
+            AppendHtmlEscaped(html, key);
+            html += "</th><td>";
+            AppendHtmlEscaped(html, value);
+            html += "</td></tr>\n";
         }
         html += "</table>\n";
     }

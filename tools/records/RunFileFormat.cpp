@@ -40,6 +40,12 @@ RunFileFormat ReadRunFileFormat(std::string_view head) {
     format.encoding = DetectEncoding(head);
     head.remove_prefix(std::min(head.size(), format.encoding.markBytes));
     format.empty = head.empty();
+    // The common case, an event file as the SDK writes it, without building
+    // the head's lines: the summary looks at every file.
+    if (format.encoding.encoding == TextEncoding::Utf8 && format.encoding.unreadable.empty()) {
+        const std::size_t first = head.find_first_not_of(" \t\r\n");
+        if (first != std::string_view::npos && head[first] == '{') return format;
+    }
     const std::u16string units = HeadUnits(head, format.encoding.encoding);
     std::size_t start = 0;
     for (std::size_t count = 0; start < units.size() && count < kLinesLookedAt; ++count) {

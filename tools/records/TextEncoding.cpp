@@ -46,9 +46,10 @@ DetectedEncoding DetectEncoding(std::string_view head) {
     } else if (StartsWith(head, "\xEF\xBB\xBF")) {
         detected = {TextEncoding::Utf8, 3, {}};
     } else {
+        const std::string_view sniffed = head.substr(0, kSniffBytes);
         std::size_t evenZeros = 0, oddZeros = 0;
-        for (std::size_t i = 0; i < head.size() && i < kSniffBytes; ++i) {
-            if (head[i] == '\0') ++(i % 2 == 0 ? evenZeros : oddZeros);
+        for (std::size_t i = sniffed.find('\0'); i != std::string_view::npos; i = sniffed.find('\0', i + 1)) {
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
         }
         // Mostly ASCII in UTF-16: zero high bytes; text of other scripts
         // puts a few zeros in even places too. Zeros spread over both are

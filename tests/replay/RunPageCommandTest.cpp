@@ -92,6 +92,12 @@ TEST(ReplayPage, CommandLineAndFileProblems) {
     ScratchEnvironment env;
     const std::wstring events = env.WriteFile(L"run.events.jsonl", kOneEvent);
     const std::wstring garbage = env.WriteFile(L"garbage.jsonl", "not\nevents\n");
+    // A file with no run writes no page and says why: empty, only a mark,
+    // only blank lines, or in an encoding that is not read.
+    const std::wstring empty = env.WriteFile(L"empty.log", "");
+    const std::wstring markOnly = env.WriteFile(L"mark.log", "\xFF\xFE");
+    const std::wstring blank = env.WriteFile(L"blank.jsonl", "\n \r\n\t\n");
+    const std::wstring bigEndian = env.WriteFile(L"be.log", std::string("\xFE\xFF\0003\0/\0007", 8));
     const std::wstring unwritable = env.Root() + L"\\no such folder\\page.html";
     const struct {
         std::vector<std::wstring> args;
@@ -107,6 +113,16 @@ TEST(ReplayPage, CommandLineAndFileProblems) {
          1,
          "cannot read " + Utf8(env.Root()) + "\\missing.jsonl: no such file"},
         {{L"--view", garbage, L"--html", L"p.html"}, 1, "holds no event; no page was written"},
+        {{L"--view", empty, L"--html", L"p.html"},
+         1,
+         Utf8(empty) + " is empty: it holds no run; no page was written"},
+        {{L"--view", markOnly, L"--html", L"p.html"}, 1, " is empty: it holds no run; no page was written"},
+        {{L"--view", blank, L"--html", L"p.html"},
+         1,
+         "holds no event (only blank lines); no page was written"},
+        {{L"--view", bigEndian, L"--html", L"p.html"},
+         1,
+         "cannot read " + Utf8(bigEndian) + ": it is UTF-16BE text (read are UTF-8 and UTF-16LE"},
         {{L"--view", events, L"--html", unwritable}, 6, "cannot write the page " + Utf8(unwritable)},
     };
     for (const auto& c : cases) {

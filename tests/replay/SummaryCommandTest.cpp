@@ -44,6 +44,7 @@ TEST(SummaryCommand, SummarisesEveryRunUnderTheFolderAndNamesWhatItLeavesOut) {
     env.WriteFile(L"runs\\nightly\\Setup_VKT.log", LogOf({"Start: Initialize VKT;", "wpPageInit;Welcome;"}));
     env.WriteFile(L"runs\\empty.jsonl", "");
     env.WriteFile(L"runs\\notes.txt", "nothing\nof a run\n");
+    env.WriteFile(L"runs\\be.log", std::string("\xFE\xFF\0003\0/", 6));
     // Binary, with no line end in 3 MiB: passed over in blocks.
     Dice dice(7);
     std::string binary;
@@ -53,14 +54,16 @@ TEST(SummaryCommand, SummarisesEveryRunUnderTheFolderAndNamesWhatItLeavesOut) {
 
     const ProgramRun run = RunProgram(ReplayExe(), {L"--summary", folder, L"--html", page}, env.Root());
     EXPECT_EQ(run.exitCode, 0u) << run.err;
-    EXPECT_EQ(run.out, "Read 3 runs from 6 files under " + Utf8(folder) +
-                           " (3 files with no run, 1 lines left out)\nPage: " + Utf8(page) +
+    EXPECT_EQ(run.out, "Read 3 runs from 7 files under " + Utf8(folder) +
+                           " (4 files with no run, 1 lines left out)\nPage: " + Utf8(page) +
                            "\nPages of the runs: " + Utf8(env.Root()) + "\\out-runs\n");
     const std::string prefix = "vktreplay: " + Utf8(folder) + "\\";
     EXPECT_NE(run.err.find(prefix + "nightly\\b.events.jsonl: line 2: not a JSON object (left out)\n"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find(prefix + "empty.jsonl holds no run (empty); skipped\n"), std::string::npos);
+    EXPECT_NE(run.err.find(prefix + "be.log holds no run (it is UTF-16BE text"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find(prefix + "notes.txt holds no run (none of its 2 lines is an event); skipped\n"),
               std::string::npos);
     EXPECT_NE(run.err.find(prefix + "nightly\\core.dmp holds no run"), std::string::npos);

@@ -38,8 +38,6 @@ void AppendPosition(std::string& out, std::size_t index) {
     out.append(text, written.ptr);
 }
 
-std::string Position(std::size_t index) { return std::to_string(index + 1); }
-
 std::string DurationText(long long ms) {
     if (ms < 1000) return std::to_string(ms) + " ms";
     const long long seconds = ms / 1000;
@@ -60,8 +58,6 @@ std::string OutcomeText(Outcome outcome) {
     }
     return "unfinished";
 }
-
-std::string SvgTitle(const std::string& text) { return "<title>" + HtmlEscaped(text) + "</title>"; }
 
 void AppendSvgTitle(std::string& out, std::string_view text) {
     out += "<title>";
@@ -91,12 +87,6 @@ void PageCanvas::AppendRect(std::string& out, double left, double right, double 
     out += "\" rx=\"3\"/>";
 }
 
-std::string PageCanvas::Rect(double left, double right, double top, double height) const {
-    std::string text;
-    AppendRect(text, left, right, top, height);
-    return text;
-}
-
 void PageCanvas::AppendIntervalAttributes(std::string& out, std::string_view classes,
                                           const Interval& interval) const {
     const std::string outcome = OutcomeText(interval.outcome);
@@ -119,12 +109,6 @@ void PageCanvas::AppendIntervalAttributes(std::string& out, std::string_view cla
     out += " data-outcome=\"";
     out += outcome;
     out += '"';
-}
-
-std::string PageCanvas::IntervalAttributes(const std::string& classes, const Interval& interval) const {
-    std::string text;
-    AppendIntervalAttributes(text, classes, interval);
-    return text;
 }
 
 void PageCanvas::AppendDescription(std::string& out, std::size_t index) const {
@@ -176,26 +160,6 @@ void PageCanvas::AppendIntervalTitle(std::string& out, std::string_view what,
         out += "no end among the events";
     }
     out += "</title>";
-}
-
-std::string PageCanvas::Describe(std::size_t index) const {
-    const TrackedEvent& event = timeline_.events[index].event;
-    std::string text = "event " + Position(index) + " (sequence " + std::to_string(event.sequence) + ")";
-    if (!timeline_.events[index].time.empty()) text += " at " + timeline_.events[index].time;
-    text += "\n" + (event.hasComponent ? event.component : std::string("(no component)"));
-    if (!event.eventName.empty()) text += "  " + event.eventName;
-    for (const auto& [key, value] : event.attributes) {
-        if (key != "a.event.name") text += "\n" + key + " = " + value;
-    }
-    return text;
-}
-
-std::string PageCanvas::DescribeInterval(const std::string& what, const Interval& interval) const {
-    std::string text = what + " (" + OutcomeText(interval.outcome) + ")\n\n";
-    text += interval.begin ? Describe(*interval.begin) : "began before the first event";
-    text += "\n\n";
-    text += interval.end ? Describe(*interval.end) : "no end among the events";
-    return text;
 }
 
 }  // namespace page

@@ -35,17 +35,12 @@ public:
     double Left(const Interval& interval) const;
     double Right(const Interval& interval) const;
     // A rounded bar from left to right, at least kMinimumBarWidth wide.
-    std::string Rect(double left, double right, double top, double height) const;
     void AppendRect(std::string& out, double left, double right, double top, double height) const;
     // The class list and data attributes an interval's group carries.
-    std::string IntervalAttributes(const std::string& classes, const Interval& interval) const;
     void AppendIntervalAttributes(std::string& out, std::string_view classes, const Interval& interval) const;
-    // One event, or an interval's two, as the hover text shows them (not escaped yet).
-    std::string Describe(std::size_t index) const;
-    std::string DescribeInterval(const std::string& what, const Interval& interval) const;
-    // The same, escaped and appended: an event's text, and an interval's
-    // whole <title> element. The page is drawn by appending, which under
-    // Wine saves the allocation of a text per piece.
+    // One event as the hover text shows it, and an interval's whole <title>
+    // element with its two events, escaped and appended. The page is drawn by
+    // appending, which under Wine saves the allocation of a text per piece.
     void AppendDescription(std::string& out, std::size_t index) const;
     void AppendIntervalTitle(std::string& out, std::string_view what, const Interval& interval) const;
 
@@ -56,12 +51,10 @@ private:
 
 std::string Number(double value);
 void AppendNumber(std::string& out, double value);
-std::string Position(std::size_t index);  // 1-based, as data-event counts
-void AppendPosition(std::string& out, std::size_t index);
+void AppendPosition(std::string& out, std::size_t index);  // 1-based, as data-event counts
 std::string DurationText(long long ms);
 std::string OutcomeText(Outcome outcome);
-std::string SvgTitle(const std::string& text);  // escapes text
-void AppendSvgTitle(std::string& out, std::string_view text);
+void AppendSvgTitle(std::string& out, std::string_view text);  // escapes text
 
 std::string DrawHeader(const PageCanvas& canvas, const PageSource& source);
 // The scrolling SVG: phase bands, the axis with its ticks and Destroy, the lanes.

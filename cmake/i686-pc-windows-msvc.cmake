@@ -51,9 +51,11 @@ string(APPEND flags " /FI${VKT_SOURCE_ROOT}/runtime/msvc/UcrtDeclarations.h")
 # Reproducible objects: no time stamps (/Brepro), and no path of the toolchain
 # folder, which libc++'s headers and sources sit under and which each clone
 # builds for itself. The project maps its own folders (cmake/Reproducible.cmake).
-# No compiler path or command line in the debug information either.
+# No compiler path or command line in the debug information either, and the
+# objects' own names (S_OBJNAME) as CMake gives them, relative to the build
+# folder: clang makes them absolute unless the compilation folder is relative.
 string(APPEND flags " /Brepro /clang:-ffile-prefix-map=${VKT_MSVC_TOOLCHAIN}=/vktutil/toolchain")
-string(APPEND flags " /clang:-gno-codeview-command-line")
+string(APPEND flags " /clang:-gno-codeview-command-line /clang:-fdebug-compilation-dir=.")
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 

@@ -12,3 +12,10 @@ endif()
 # longest, and the build folder may sit inside the source folder.
 add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:${prefix_map}${CMAKE_SOURCE_DIR}=/vktutil/src>"
                     "$<$<COMPILE_LANGUAGE:C,CXX>:${prefix_map}${CMAKE_BINARY_DIR}=/vktutil/build>")
+
+if(MSVC)
+    # clang-cl compiles each source under its name relative to the source
+    # folder (see the launcher for why).
+    set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/clang-cl-relative)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/clang-cl-relative)
+endif()

@@ -48,8 +48,11 @@ function(vkt_version_resource target description)
     # (warnings, sanitizers) never reach the resource compiler.
     add_library(${target}_version_resource OBJECT ${rc})
     target_link_libraries(${target} PRIVATE ${target}_version_resource)
-    # The image header's version too (lld-link /version, ld --major-image-version).
-    set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    # A DLL's image header gets the version too (/version, --major-image-version).
+    # Not an EXE's: CMake would name it vktreplay.exe-1.0 beside a link.
+    if(VKT_RC_FILE_TYPE EQUAL 2)
+        set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+    endif()
 
     add_dependencies(vkt_shipped_binaries ${target})
     set_property(TARGET vkt_shipped_binaries APPEND PROPERTY VKT_TARGETS ${target})

@@ -48,6 +48,10 @@ if(NOT VKT_MSVC_WITHOUT_LIBCXX)
 endif()
 string(APPEND flags " -imsvc ${VKT_SOURCE_ROOT}/runtime/msvc/include -imsvc ${wine_include}/msvcrt -imsvc ${wine_include}/windows")
 string(APPEND flags " /FI${VKT_SOURCE_ROOT}/runtime/msvc/UcrtDeclarations.h")
+# Every object, libc++'s included, carries Control Flow Guard's checks and
+# tables (/guard:cf; runtime/msvc/ provides the check the loader replaces).
+# /GS, clang-cl's default, stays on.
+string(APPEND flags " /guard:cf")
 # Reproducible objects: no time stamps (/Brepro), and no path of the toolchain
 # folder, which libc++'s headers and sources sit under and which each clone
 # builds for itself. The project maps its own folders (cmake/Reproducible.cmake).
@@ -63,6 +67,9 @@ set(CMAKE_CXX_FLAGS_INIT "${flags}")
 # (runtime/msvc, linked by the project), and import libraries come from the
 # toolchain folder.
 set(link_flags "/nodefaultlib /machine:x86 /libpath:${VKT_MSVC_TOOLCHAIN}/lib")
+# Hardening, said out loud rather than left to the linker's defaults: ASLR,
+# DEP, SafeSEH (refused at link time if an object lacks its table) and CFG.
+string(APPEND link_flags " /dynamicbase /nxcompat /safeseh /guard:cf")
 # Reproducible images: the header's time stamp is a hash of the image
 # (/Brepro), the debug directory names the PDB by its file name alone, and
 # the paths lld writes into the PDB, whose hash is the GUID in the debug

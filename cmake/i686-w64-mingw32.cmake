@@ -14,9 +14,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# No link time stamp in the image header, so that two builds of one commit
-# give the same bytes (cmake/Reproducible.cmake maps the paths).
-set(link_flags "-Wl,--no-insert-timestamp")
+# Hardening said out loud rather than left to binutils' defaults (ASLR, DEP),
+# and no link time stamp in the image header, so that two builds of one
+# commit give the same bytes (cmake/Reproducible.cmake maps the paths).
+set(link_flags "-Wl,--dynamicbase,--nxcompat,--no-insert-timestamp")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${link_flags}")

@@ -24,7 +24,8 @@ std::vector<std::pair<std::wstring, std::wstring>> ShippedFiles() {
         if (end == std::wstring::npos) end = list.size();
         const std::wstring entry = list.substr(start, end - start);
         const size_t equals = entry.find(L'=');
-        if (equals != std::wstring::npos) files.emplace_back(entry.substr(0, equals), entry.substr(equals + 1));
+        if (equals != std::wstring::npos)
+            files.emplace_back(entry.substr(0, equals), entry.substr(equals + 1));
         start = end + 1;
     }
     return files;

@@ -55,9 +55,8 @@ string(APPEND flags " /guard:cf")
 # Reproducible objects: no time stamps (/Brepro), and no path of the toolchain
 # folder, which libc++'s headers and sources sit under and which each clone
 # builds for itself. The project maps its own folders (cmake/Reproducible.cmake).
-# No compiler path or command line in the debug information either, and the
-# objects' own names (S_OBJNAME) as CMake gives them, relative to the build
-# folder: clang makes them absolute unless the compilation folder is relative.
+# No compiler path, command line or compilation folder in the debug
+# information either (the objects' own names: cmake/clang-cl-relative).
 string(APPEND flags " /Brepro /clang:-ffile-prefix-map=${VKT_MSVC_TOOLCHAIN}=/vktutil/toolchain")
 string(APPEND flags " /clang:-gno-codeview-command-line /clang:-fdebug-compilation-dir=.")
 set(CMAKE_C_FLAGS_INIT "${flags}")

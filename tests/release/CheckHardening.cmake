@@ -1,12 +1,13 @@
 cmake_minimum_required(VERSION 3.24)
 # Holds each shipped binary to what a Windows security review checks, read
 # from the PE with llvm-readobj:
-#   cmake -DREADOBJ=llvm-readobj -DABI=msvc|gcc -DFILES="a.dll|b.exe" -P CheckHardening.cmake
+#   cmake -DREADOBJ=llvm-readobj [-DPDBUTIL=llvm-pdbutil] -DABI=msvc|gcc -DFILES="a.dll|b.exe"
+#         -P CheckHardening.cmake
 # Both ABIs: ASLR (DYNAMIC_BASE), DEP (NX_COMPAT), no section both writable and
 # executable, no shared writable section, a version resource. The MSVC ABI
 # also: a SafeSEH table, the /GS cookie and Control Flow Guard in the load
 # configuration, and a debug directory naming the PDB beside the binary by its
-# file name alone. The GCC toolchain gives none of those; they are named as not
+# file name alone, with that PDB's GUID and age. The GCC toolchain gives none of those; they are named as not
 # expected.
 
 function(readobj file out)
@@ -94,6 +95,28 @@ foreach(path IN LISTS FILES)
         endif()
         expect(${file} "debug directory names the PDB as \"${pdbName}\"" pdbName STREQUAL "${stem}.pdb")
         expect(${file} "no ${stem}.pdb beside it" EXISTS "${folder}/${stem}.pdb")
+        # ... and that PDB is the one the binary was linked with: its GUID and
+        # age are those of the debug directory (a stale PDB symbolises nothing).
+        if(EXISTS "${folder}/${stem}.pdb" AND dump MATCHES "PDBGUID: \\(([0-9A-F ]+)\\)")
+            string(REPLACE " " "" b "${CMAKE_MATCH_1}")
+            # The GUID's first three fields are stored little-endian.
+            set(guid "")
+            foreach(at 6 4 2 0 - 10 8 - 14 12 - 16 18 - 20 22 24 26 28 30)
+                if(at STREQUAL "-")
+                    string(APPEND guid "-")
+                else()
+                    string(SUBSTRING "${b}" ${at} 2 byte)
+                    string(APPEND guid "${byte}")
+                endif()
+            endforeach()
+            field("${dump}" "PDBAge" age)
+            execute_process(COMMAND ${PDBUTIL} dump --summary "${folder}/${stem}.pdb"
+                            OUTPUT_VARIABLE summary RESULT_VARIABLE status)
+            string(FIND "${summary}" "GUID: {${guid}}" guidAt)
+            string(FIND "${summary}" "Age: ${age}\n" ageAt)
+            expect(${file} "${stem}.pdb is not the PDB it was linked with (GUID ${guid}, age ${age})"
+                   status EQUAL 0 AND NOT guidAt EQUAL -1 AND NOT ageAt EQUAL -1)
+        endif()
         math(EXPR guardFlags "${guardFlags}" OUTPUT_FORMAT HEXADECIMAL)
         message(STATUS "${file}: ASLR, DEP, SafeSEH (${sehCount} handlers), /GS cookie, CFG (${guardCount} targets, flags ${guardFlags}), PDB ${pdbName}, version resource")
     else()

@@ -56,9 +56,11 @@ string(APPEND flags " /guard:cf")
 # folder, which libc++'s headers and sources sit under and which each clone
 # builds for itself. The project maps its own folders (cmake/Reproducible.cmake).
 # No compiler path, command line or compilation folder in the debug
-# information either (the objects' own names: cmake/clang-cl-relative).
+# information either (the objects' own names: cmake/clang-cl-relative). The
+# command-line switch goes to the compiler proper (-Xclang): the driver would
+# call it unused, an error under /WX, in a build without debug information.
 string(APPEND flags " /Brepro /clang:-ffile-prefix-map=${VKT_MSVC_TOOLCHAIN}=/vktutil/toolchain")
-string(APPEND flags " /clang:-gno-codeview-command-line /clang:-fdebug-compilation-dir=.")
+string(APPEND flags " -Xclang -gno-codeview-command-line /clang:-fdebug-compilation-dir=.")
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 

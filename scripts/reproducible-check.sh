@@ -35,7 +35,7 @@ echo "== commit $commit, built in ${clones[0]} and ${clones[1]}"
 
 # What a release ships of one build folder, relative to it.
 shipped_files() {
-    (cd "$1" && ls bin/*.dll bin/*.exe bin/*.pdb lib/VKTUtil.lib lib/VKTUtil.dll.a 2>/dev/null | sort)
+    (cd "$1" && ls bin/*.dll bin/*.exe bin/*.pdb lib/VKTUtil.lib lib/libVKTUtil.dll.a lib/VKTUtil.dll.a 2>/dev/null | sort)
 }
 
 differ=()
@@ -67,6 +67,11 @@ for abi in $VKT_ABIS; do
     done
     first="${clones[0]}/build-shipping-$abi"
     second="${clones[1]}/build-shipping-$abi"
+    # The import library is half of what the check is for: its absence fails.
+    if ! shipped_files "$first" | grep -q '^lib/'; then
+        echo "reproducible-check: the $abi build made no import library of VKTUtil.dll" >&2
+        differ+=("$abi: no import library")
+    fi
     if [ "$(shipped_files "$first")" != "$(shipped_files "$second")" ]; then
         echo "reproducible-check: the two $abi builds made different files" >&2
         differ+=("$abi: file list")

@@ -68,10 +68,13 @@ for abi in $VKT_ABIS; do
     first="${clones[0]}/build-shipping-$abi"
     second="${clones[1]}/build-shipping-$abi"
     # The import library is half of what the check is for: its absence fails.
-    if ! shipped_files "$first" | grep -q '^lib/'; then
+    case $'\n'"$(shipped_files "$first")" in
+        *$'\n'lib/*) ;;
+        *)
         echo "reproducible-check: the $abi build made no import library of VKTUtil.dll" >&2
         differ+=("$abi: no import library")
-    fi
+        ;;
+    esac
     if [ "$(shipped_files "$first")" != "$(shipped_files "$second")" ]; then
         echo "reproducible-check: the two $abi builds made different files" >&2
         differ+=("$abi: file list")

@@ -71,9 +71,9 @@ for abi in $VKT_ABIS; do
     case $'\n'"$(shipped_files "$first")" in
         *$'\n'lib/*) ;;
         *)
-        echo "reproducible-check: the $abi build made no import library of VKTUtil.dll" >&2
-        differ+=("$abi: no import library")
-        ;;
+            echo "reproducible-check: the $abi build made no import library of VKTUtil.dll" >&2
+            differ+=("$abi: no import library")
+            ;;
     esac
     if [ "$(shipped_files "$first")" != "$(shipped_files "$second")" ]; then
         echo "reproducible-check: the two $abi builds made different files" >&2

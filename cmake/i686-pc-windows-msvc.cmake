@@ -24,7 +24,7 @@ set(CMAKE_C_COMPILER ${VKT_MSVC_TOOLCHAIN}/bin/clang-cl)
 set(CMAKE_CXX_COMPILER ${VKT_MSVC_TOOLCHAIN}/bin/clang-cl)
 set(CMAKE_C_COMPILER_TARGET i686-pc-windows-msvc)
 set(CMAKE_CXX_COMPILER_TARGET i686-pc-windows-msvc)
-set(CMAKE_LINKER /usr/bin/lld-link-16)
+set(CMAKE_LINKER ${CMAKE_CURRENT_LIST_DIR}/lld-link-relative)
 set(CMAKE_AR /usr/bin/llvm-lib-16)
 set(CMAKE_RC_COMPILER /usr/bin/llvm-rc-16)
 set(CMAKE_MT /usr/bin/llvm-mt-16)
@@ -48,6 +48,19 @@ if(NOT VKT_MSVC_WITHOUT_LIBCXX)
 endif()
 string(APPEND flags " -imsvc ${VKT_SOURCE_ROOT}/runtime/msvc/include -imsvc ${wine_include}/msvcrt -imsvc ${wine_include}/windows")
 string(APPEND flags " /FI${VKT_SOURCE_ROOT}/runtime/msvc/UcrtDeclarations.h")
+# Every object, libc++'s included, carries Control Flow Guard's checks and
+# tables (/guard:cf; runtime/msvc/ provides the check the loader replaces).
+# /GS, clang-cl's default, stays on.
+string(APPEND flags " /guard:cf")
+# Reproducible objects: no time stamps (/Brepro), and no path of the toolchain
+# folder, which libc++'s headers and sources sit under and which each clone
+# builds for itself. The project maps its own folders (cmake/Reproducible.cmake).
+# No compiler path, command line or compilation folder in the debug
+# information either (the objects' own names: cmake/clang-cl-relative). The
+# command-line switch goes to the compiler proper (-Xclang): the driver would
+# call it unused, an error under /WX, in a build without debug information.
+string(APPEND flags " /Brepro /clang:-ffile-prefix-map=${VKT_MSVC_TOOLCHAIN}=/vktutil/toolchain")
+string(APPEND flags " -Xclang -gno-codeview-command-line /clang:-fdebug-compilation-dir=.")
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 
@@ -55,6 +68,15 @@ set(CMAKE_CXX_FLAGS_INIT "${flags}")
 # (runtime/msvc, linked by the project), and import libraries come from the
 # toolchain folder.
 set(link_flags "/nodefaultlib /machine:x86 /libpath:${VKT_MSVC_TOOLCHAIN}/lib")
+# Hardening, said out loud rather than left to the linker's defaults: ASLR,
+# DEP, SafeSEH (refused at link time if an object lacks its table) and CFG.
+string(APPEND link_flags " /dynamicbase /nxcompat /safeseh /guard:cf")
+# Reproducible images: the header's time stamp is a hash of the image
+# (/Brepro), the debug directory names the PDB by its file name alone, and
+# the paths lld writes into the PDB, whose hash is the GUID in the debug
+# directory, are relative ones read against a fixed folder (see
+# cmake/lld-link-relative).
+string(APPEND link_flags " /Brepro /pdbaltpath:%_PDB% /pdbsourcepath:/vktutil/build")
 if(NOT VKT_MSVC_WITHOUT_LIBCXX)
     string(APPEND link_flags " /libpath:${VKT_MSVC_TOOLCHAIN}/libcxx/lib")
 endif()

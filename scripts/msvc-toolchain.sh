@@ -46,7 +46,7 @@ ln -sfn "$llvm_bin/clang" "$toolchain/bin/clang-cl"
 # Import libraries. The names and stdcall decorations come from Wine's own
 # import libraries (their __imp_ symbols); the C++-decorated names, which
 # those lack, from the export tables of Wine's runtime DLLs.
-import_dlls=(kernel32 user32 advapi32 shell32 shlwapi ole32 oleaut32 ntdll xmllite dbghelp psapi
+import_dlls=(kernel32 user32 advapi32 shell32 shlwapi ole32 oleaut32 ntdll xmllite dbghelp psapi version
              ucrtbase vcruntime140 msvcp140)
 make_import_library() {
     local dll=$1 def="$toolchain/lib/$1.def"
@@ -64,17 +64,23 @@ make_import_library() {
     mv "$def.tmp" "$def"
     "$llvm_bin/llvm-dlltool" -m i386 -k -d "$def" -l "$toolchain/lib/$dll.lib"
 }
-if [ ! -f "$toolchain/lib/.imports-done" ]; then
+# Each step's stamp holds the recipe it was made by, so that a folder set up
+# by an older recipe is brought up to date rather than taken as finished.
+imports_recipe="${import_dlls[*]}"
+if [ "$(cat "$toolchain/lib/.imports-done" 2>/dev/null)" != "$imports_recipe" ]; then
     mkdir -p "$toolchain/lib"
     for dll in "${import_dlls[@]}"; do make_import_library "$dll"; done
-    touch "$toolchain/lib/.imports-done"
+    printf '%s\n' "$imports_recipe" >"$toolchain/lib/.imports-done"
 fi
 
 # libc++ from the source package. The archive is fetched through a sources
 # list and package lists of our own, so the machine's apt configuration is
 # left as it was.
 libcxx="$toolchain/libcxx"
-if [ ! -f "$libcxx/.built" ]; then
+# libc++ takes its compiler flags (CFG, path maps, /Brepro) from the toolchain
+# file: a change there or here builds it again.
+libcxx_recipe=$(cat "$root/cmake/i686-pc-windows-msvc.cmake" "${BASH_SOURCE[0]}" | sha256sum | cut -d' ' -f1)
+if [ "$(cat "$libcxx/.built" 2>/dev/null)" != "$libcxx_recipe" ]; then
     sources="$toolchain/sources"
     mkdir -p "$sources/lists/partial" "$sources/cache/archives/partial" "$sources/download"
     mirror=${VKT_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -126,5 +132,5 @@ if [ ! -f "$libcxx/.built" ]; then
         fail "installing libc++ failed (see $toolchain/libcxx-build.log)"
     [ -f "$libcxx.new/lib/libc++.lib" ] || fail "the libc++ build made no libc++.lib"
     rm -rf "$libcxx" && mv "$libcxx.new" "$libcxx"
-    touch "$libcxx/.built"
+    printf '%s\n' "$libcxx_recipe" >"$libcxx/.built"
 fi

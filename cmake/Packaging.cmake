@@ -77,12 +77,10 @@ else()
 endif()
 
 # The support desk's program: vktview reads logs and run folders and needs
-# neither the SDK nor the library; until it exists, vktreplay, which imports
-# the SDK and so starts only beside one.
+# neither the SDK nor the library, nor (linked statically in GCC's ABI) a
+# runtime DLL of the compiler.
 if(TARGET vktview)
     set(VKT_TOOLS_TARGET vktview)
-elseif(TARGET vktreplay)
-    set(VKT_TOOLS_TARGET vktreplay)
 endif()
 # One tools package is enough: by default the MSVC-ABI build makes it.
 if(VKT_ABI STREQUAL "msvc" AND VKT_TOOLS_TARGET)
@@ -94,17 +92,13 @@ option(VKT_PACKAGE_TOOLS "Package the support desk's tools" ${tools_default})
 set(VKT_PACKAGE_COMPONENTS Library)
 if(VKT_PACKAGE_TOOLS)
     if(NOT VKT_TOOLS_TARGET)
-        message(FATAL_ERROR "VKT_PACKAGE_TOOLS is ON but neither vktview nor vktreplay is built")
+        message(FATAL_ERROR "VKT_PACKAGE_TOOLS is ON but vktview is not built")
     endif()
     list(APPEND VKT_PACKAGE_COMPONENTS Tools)
     # Its README, NOTICES.txt and SHA256SUMS have the library's names: a plain
     # `cmake --install` installs the library alone, `--component Tools` these.
     install(TARGETS ${VKT_TOOLS_TARGET} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Tools
             EXCLUDE_FROM_ALL)
-    foreach(dll ${VKT_RUNTIME_DLLS})
-        install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${dll} DESTINATION ${CMAKE_INSTALL_BINDIR}
-                COMPONENT Tools EXCLUDE_FROM_ALL)
-    endforeach()
 endif()
 
 # The notices and the README of each package.
@@ -131,12 +125,6 @@ install(FILES ${VKT_PACKAGE_ROOT}/SHA256SUMS.in DESTINATION . RENAME SHA256SUMS 
 if(VKT_PACKAGE_TOOLS)
     vkt_write_notices(Tools ${VKT_PACKAGE_STAGE}/Tools/NOTICES.txt)
     set(VKT_TOOLS_EXE ${VKT_TOOLS_TARGET}.exe)
-    if(VKT_TOOLS_TARGET STREQUAL "vktreplay")
-        set(VKT_TOOLS_NEEDS
-            "vktreplay.exe imports the analytics SDK (VktSDKWrapper.dll, not in this\npackage): it starts only in a folder that holds the maker's SDK.")
-    else()
-        set(VKT_TOOLS_NEEDS "vktview.exe needs neither the analytics SDK nor VKTUtil.dll.")
-    endif()
     configure_file(${VKT_PACKAGE_ROOT}/README-tools.txt.in ${VKT_PACKAGE_STAGE}/Tools/README.txt @ONLY)
     install(FILES ${VKT_PACKAGE_STAGE}/Tools/NOTICES.txt ${VKT_PACKAGE_STAGE}/Tools/README.txt
             DESTINATION . COMPONENT Tools EXCLUDE_FROM_ALL)

@@ -49,7 +49,7 @@ function(vkt_version_resource target description)
     add_library(${target}_version_resource OBJECT ${rc})
     target_link_libraries(${target} PRIVATE ${target}_version_resource)
     # A DLL's image header gets the version too (/version, --major-image-version).
-    # Not an EXE's: CMake would name it vktreplay.exe-1.0 beside a link.
+    # Not an EXE's: CMake would name it vktview.exe-1.0 beside a link.
     if(VKT_RC_FILE_TYPE EQUAL 2)
         set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
     endif()

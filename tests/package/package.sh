@@ -110,11 +110,8 @@ tools_zip="$scratch/cpack/VKTUtil-tools-$version-$abi-x86.zip"
 if [ -f "$tools_zip" ]; then
     mkdir "$scratch/tools"
     unzip -q "$tools_zip" -d "$scratch/tools"
-    tool=$(cd "$scratch/tools" && ls bin/*.exe)
-    case "$tool" in bin/vktview.exe | bin/vktreplay.exe) ;; *) fail "the tools package ships $tool" ;; esac
-    runtime=""
-    [ "$abi" = gcc ] && runtime="bin/libgcc_s_dw2-1.dll bin/libwinpthread-1.dll"
-    holds_exactly "$scratch/tools" NOTICES.txt README.txt SHA256SUMS "$tool" $runtime
+    tool=bin/vktview.exe
+    holds_exactly "$scratch/tools" NOTICES.txt README.txt SHA256SUMS "$tool"
     signed_by_ca "$scratch/tools/$tool"
     grep -q "nlohmann-json (MIT)" "$scratch/tools/NOTICES.txt" || fail "the tools' NOTICES.txt lacks nlohmann/json"
 fi

@@ -14,7 +14,7 @@
 
 namespace {
 
-// "VKTUtil.dll=description|vktreplay.exe=description", from the build.
+// "VKTUtil.dll=description|vktview.exe=description", from the build.
 std::vector<std::pair<std::wstring, std::wstring>> ShippedFiles() {
     std::vector<std::pair<std::wstring, std::wstring>> files;
     const std::wstring list = Wide(VKT_SHIPPED_DESCRIPTIONS);

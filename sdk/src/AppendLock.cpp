@@ -126,6 +126,15 @@ LONGLONG AppendLock::EndOfOwnLastAppend() const {
     return record_->lastWriter == static_cast<LONG>(GetCurrentProcessId()) ? record_->end : -1;
 }
 
+void AppendLock::BeginAppend(LONGLONG start) {
+    record_->end = start;
+    record_->lastWriter = kAppending;
+}
+
+LONGLONG AppendLock::StartOfUnfinishedAppend() const {
+    return record_->lastWriter == kAppending ? record_->end : -1;
+}
+
 void AppendLock::RecordAppend(LONGLONG end) {
     record_->end = end;
     record_->lastWriter = static_cast<LONG>(GetCurrentProcessId());

@@ -47,15 +47,25 @@ public:
     // it, so that a writer whose file pointer already stands at the end need
     // not ask for the end again (a quarter of an event's cost under Wine).
     LONGLONG EndOfOwnLastAppend() const;
+    // Marks an append about to be written at start, until RecordAppend says
+    // where it ended. A writer killed inside its WriteFile (Linux lets a kill
+    // cut a write to a file short) leaves the mark behind.
+    void BeginAppend(LONGLONG start);
     void RecordAppend(LONGLONG end);
+    // While the lock is held: where an append began that never ended, whose
+    // fragment the file may still hold; -1 when the last append ended.
+    LONGLONG StartOfUnfinishedAppend() const;
 
 private:
     // The lock file's content.
     struct Record {
         volatile LONG owner;       // process id of the holder, 0 when free
-        volatile LONG lastWriter;  // process id of the last append, 0 before the first
-        volatile LONGLONG end;     // where the last append ended
+        volatile LONG lastWriter;  // process id of the last append, 0 before the first,
+                                   // kAppending while one is being written
+        volatile LONGLONG end;     // where the last append ended, or where it began
     };
+
+    static constexpr LONG kAppending = -1;  // no process has this id
 
     void Reset() noexcept;
 

@@ -204,6 +204,7 @@ void Reset() {
     ClearJournal();
     FailNext("");
     ShortenNextWrite(-1);
+    EndProcessInNextWrite(-1);
     State() = SdkState{};
     vktsdk::ForgetAppendLocks();
 }

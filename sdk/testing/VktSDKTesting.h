@@ -55,6 +55,10 @@ VKTSDK_TESTING_API void FailNext(const std::string& function);
 // ERROR_DISK_FULL, as a write to a disk that fills part way does. Negative
 // cancels it.
 VKTSDK_TESTING_API void ShortenNextWrite(long bytes);
+// The next write of any of the SDK's files writes only the first bytes of
+// what it was given and then ends the process inside it, holding whatever
+// lock it holds, as a kill that cuts a write short does. Negative cancels it.
+VKTSDK_TESTING_API void EndProcessInNextWrite(long bytes);
 
 // While set, Initialize leaves the session id empty, as a failing SDK would.
 VKTSDK_TESTING_API void SetInitializeLeavesSessionEmpty(bool on);

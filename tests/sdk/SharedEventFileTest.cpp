@@ -196,3 +196,45 @@ TEST(SharedEventFile, ALockHeldByARunningProcessIsTakenOverAfterABoundedWait) {
     ScratchEnvironment scratch;
     EXPECT_TRUE(WriterGetsPastALockHeldBy(scratch, GetCurrentProcessId(), "held-locked"));
 }
+
+// A writer that ends inside its append (a kill can cut a write to a file
+// short) leaves a fragment with no line end; the next writer cuts it away,
+// so that its own line is not joined to it. The fragment is either cut where
+// this process's next line would not cover it, after this process wrote last
+// (its file pointer already stands where the fragment begins), or left after
+// the ended writer's own whole lines.
+TEST(SharedEventFile, AFragmentLeftByAWriterEndedInsideItsAppendIsCutAway) {
+    struct Case {
+        long wholeBefore;   // events the writer tracks whole before the one it ends in
+        bool longFragment;  // longer than this process's next line, or one byte
+    };
+    const Case cases[] = {{0, true}, {2, false}, {2, true}};
+    for (const char* id : kSharedIds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("session '") + id + "', " + std::to_string(c.wholeBefore) +
+                         " whole events, " + (c.longFragment ? "long" : "one-byte") + " fragment");
+            sdktest::Reset();
+            ScratchEnvironment scratch;
+            const std::wstring path = sdktest::EventFilePath(id);
+            ASSERT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 1), nullptr), 0);
+            // The writer's lines are longer than this process's by its padding.
+            const std::size_t parentLine = ReadFileBytes(path).size();
+            const long cut = c.longFragment ? static_cast<long>(parentLine) + 5 : 1;
+            {
+                WriterProcess writer(Quoted(id) + L" --writer child --count " +
+                                         std::to_wstring(c.wholeBefore) + L" --end-in-write " +
+                                         std::to_wstring(cut),
+                                     scratch.Root() + L"\\child.reports");
+                ASSERT_TRUE(writer.started()) << "cannot start " << Utf8(WriterExe());
+                ASSERT_EQ(writer.WaitForExit(kWaitLimitMs), 9u) << "the writer did not end inside its write";
+            }
+            EXPECT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 2), nullptr), 0);
+            const auto written = NumbersByWriter(ReadFileBytes(path));
+            EXPECT_EQ(written.count("parent") ? written.at("parent") : std::vector<long>(),
+                      (std::vector<long>{1, 2}));
+            EXPECT_EQ(written.count("child") ? written.at("child").size() : 0u,
+                      static_cast<std::size_t>(c.wholeBefore));
+            sdktest::Reset();
+        }
+    }
+}

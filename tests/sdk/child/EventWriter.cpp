@@ -6,7 +6,9 @@
 // "--initialize FILE" instead tracks under a session id of its own Initialize,
 // written to FILE before the first event. "--writer TAG" puts TAG in every
 // event (attribute "a.writer"), so that several writers of one file can be
-// told apart. An event TrackEvent refused ends the process with exit code 3.
+// told apart. "--end-in-write BYTES" tracks one event more, whose write
+// ends the process after BYTES bytes, as a kill inside an append does. An
+// event TrackEvent refused ends the process with exit code 3.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -14,6 +16,7 @@
 #include <cwchar>
 #include <string>
 
+#include "VktSDKTesting.h"
 #include "VktSDKWrapper.h"
 
 namespace sdk = Kestrova::VKTDesktopSDK;
@@ -64,12 +67,15 @@ int main() {
     }
     std::string writer;
     long count = 1000000;
+    long endInWrite = -1;
     for (; next + 1 < argc; next += 2) {
         const std::wstring option = argv[next];
         if (option == L"--writer") {
             writer = Narrow(argv[next + 1]);
         } else if (option == L"--count") {
             count = std::wcstol(argv[next + 1], nullptr, 10);
+        } else if (option == L"--end-in-write") {
+            endInWrite = std::wcstol(argv[next + 1], nullptr, 10);
         } else {
             return 2;
         }
@@ -78,7 +84,10 @@ int main() {
     LocalFree(argv);
 
     const HANDLE reports = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (endInWrite >= 0) ++count;
     for (long number = 1; number <= count; ++number) {
+        if (number == count && endInWrite >= 0)
+            Kestrova::VKTDesktopSDK::Testing::EndProcessInNextWrite(endInWrite);
         sdk::Facet::Core core;
         core.SetType(static_cast<sdk::Facet::Core::Type>(9));
         core.SetScope(static_cast<sdk::Facet::Core::Scope>(35));

@@ -12,11 +12,9 @@ bool CheckedFolderChain::Open(const std::wstring& root, const std::vector<std::w
     while (path_.size() > 3 && path_.back() == L'\\') path_.pop_back();
     // The root is followed where it leads: it is the user's own folder as the
     // system names it, and only what lies below it is checked.
-    UniqueFile rootFolder(CreateFileW(path_.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!rootFolder) return false;
-    final_ = FinalPath(rootFolder.get());
-    if (final_.empty()) return Refuse(PathRefusal::Uninspectable, path_);
+    PathRefusal refusal = PathRefusal::None;
+    UniqueFile rootFolder = OpenOwnersFolder(path_, final_, refusal);
+    if (!rootFolder) return refusal == PathRefusal::None ? false : Refuse(refusal, path_);
     held_.push_back(std::move(rootFolder));
 
     for (const std::wstring& level : levels) {
@@ -33,7 +31,6 @@ bool CheckedFolderChain::Open(const std::wstring& root, const std::vector<std::w
 
         if (!CreateDirectoryW(next.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
         const std::wstring expected = final_ + next.substr(path_.size());
-        PathRefusal refusal = PathRefusal::None;
         UniqueFile folder = OpenPlainFolder(next, expected, refusal);
         if (!folder) return Refuse(refusal, next);
         held_.push_back(std::move(folder));

@@ -32,16 +32,20 @@ void OpenSetupLog() {
     // the buffer then holds no folder, and appending to it would put the log
     // in the current directory instead. Such a folder gets no log.
     if (length == 0 || length >= kBufferChars) return;
-    wchar_t path[kBufferChars] = {};
-    lstrcpynW(path, folder, kBufferChars);
-    if (!PathAppendW(path, kLogFileName)) return;
 
-    // The folder is checked and held first, so that not even an empty log is
-    // created where a folder link leads.
-    const std::wstring folderPath = LongFullPath(folder);
+    // The folder is resolved and held first, so that the log is made in the
+    // folder it resolved to and nowhere else. It is followed where it leads:
+    // a temporary folder moved behind a link (to a second disk, or with a
+    // profile moved by a junction) is its owner's choice, and the owner can
+    // write in its target anyway.
+    std::wstring folderFinal;
     PathRefusal refusal = PathRefusal::None;
-    const UniqueFile heldFolder = OpenPlainFolder(folderPath, folderPath, refusal);
+    const UniqueFile heldFolder = OpenOwnersFolder(FullPath(folder), folderFinal, refusal);
     if (!heldFolder) return;
+    wchar_t path[kBufferChars] = {};
+    if (folderFinal.size() >= kBufferChars) return;
+    lstrcpynW(path, folderFinal.c_str(), kBufferChars);
+    if (!PathAppendW(path, kLogFileName)) return;
 
     // No sharing: the log belongs to this run until CloseSetupLog. The name is
     // opened without truncating and without following a reparse point, and
@@ -50,7 +54,7 @@ void OpenSetupLog() {
     // Any failure leaves INVALID_HANDLE_VALUE, which keeps every line unwritten.
     UniqueFile log(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!log || CheckPlainFile(log.get(), LongFullPath(path)) != PathRefusal::None) return;
+    if (!log || CheckPlainFile(log.get(), path) != PathRefusal::None) return;
     if (SetFilePointer(log.get(), 0, nullptr, FILE_BEGIN) != 0 || !SetEndOfFile(log.get())) return;
     TelemetryState.logFile = log.release();
 }

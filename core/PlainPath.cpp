@@ -62,21 +62,6 @@ std::wstring FullPath(const std::wstring& path) {
     return std::wstring(buffer.data(), length);
 }
 
-std::wstring LongFullPath(const std::wstring& path) {
-    const std::wstring full = FullPath(path);
-    // %TEMP% often holds 8.3 names (C:\Users\ADMINI~1\...), and a final path
-    // never does. Only a path with a "~" can hold one; others are not
-    // expanded, since the expansion searches each level by name.
-    if (full.find(L'~') == std::wstring::npos || full.find_first_of(L"*?") != std::wstring::npos) return full;
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = GetLongPathNameW(full.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length >= buffer.size() && length <= 32768) {
-        buffer.resize(length);
-        length = GetLongPathNameW(full.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    }
-    return length == 0 || length >= buffer.size() ? full : std::wstring(buffer.data(), length);
-}
-
 std::wstring FinalPath(HANDLE handle) {
     constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -120,6 +105,25 @@ UniqueFile OpenPlainFolder(const std::wstring& path, const std::wstring& finalPa
                                   nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     refusal = folder ? CheckPlainFolder(folder.get(), finalPath) : PathRefusal::Uninspectable;
+    if (refusal != PathRefusal::None) folder.reset();
+    return folder;
+}
+
+UniqueFile OpenOwnersFolder(const std::wstring& path, std::wstring& finalPath, PathRefusal& refusal) {
+    finalPath.clear();
+    refusal = PathRefusal::None;
+    UniqueFile folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) return folder;
+    FILE_STANDARD_INFO standard = {};
+    if (!GetFileInformationByHandleEx(folder.get(), FileStandardInfo, &standard, sizeof standard)) {
+        refusal = PathRefusal::Uninspectable;
+    } else if (!standard.Directory) {
+        refusal = PathRefusal::WrongKind;
+    } else {
+        finalPath = FinalPath(folder.get());
+        if (finalPath.empty()) refusal = PathRefusal::Uninspectable;
+    }
     if (refusal != PathRefusal::None) folder.reset();
     return folder;
 }

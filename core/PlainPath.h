@@ -31,10 +31,6 @@ const wchar_t* PathRefusalText(PathRefusal refusal);
 // of the last level trimmed as the file system would. Empty on failure.
 std::wstring FullPath(const std::wstring& path);
 
-// FullPath with 8.3 short names expanded, where the path exists, to the long
-// ones a final path shows.
-std::wstring LongFullPath(const std::wstring& path);
-
 // The system's final path of an open handle with the "\\?\" prefix taken off
 // ("\\?\UNC\" becomes "\\"). Empty when it cannot be read.
 std::wstring FinalPath(HANDLE handle);
@@ -50,6 +46,14 @@ PathRefusal CheckPlainFile(HANDLE file, const std::wstring& finalPath);
 // A folder opened with FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT:
 // a folder, not a reparse point, and its final path is finalPath.
 PathRefusal CheckPlainFolder(HANDLE folder, const std::wstring& finalPath);
+
+// Opens a folder the user chose (the temporary or application-data folder
+// itself) where it leads: its owner may have moved it behind a link or a
+// junction, and could write in the target anyway. Held as OpenPlainFolder
+// holds a level, and finalPath set to where the system says it is. Invalid
+// when it cannot be opened (refusal None), or with the refusal set when it
+// is no folder or its final path cannot be read.
+UniqueFile OpenOwnersFolder(const std::wstring& path, std::wstring& finalPath, PathRefusal& refusal);
 
 // Opens an existing folder without following a reparse point, shared for
 // reading and writing but not for deletion, so that it cannot be renamed or

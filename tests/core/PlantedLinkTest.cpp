@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,15 @@ protected:
         sdktest::Reset();
     }
 
+    // The temporary or application-data folder moved by its owner behind a
+    // link, to a folder "moved" with a "Temp" folder inside.
+    std::unique_ptr<LinkedFolder> MoveBehindALink() const {
+        auto linked =
+            std::make_unique<LinkedFolder>(scratch_.Root() + L"\\linked", scratch_.Root() + L"\\moved");
+        CreateDirectoryW((linked->Target() + L"\\Temp").c_str(), nullptr);
+        return linked;
+    }
+
     // The folder of the first `depth` staging levels.
     std::wstring StagingLevel(std::size_t depth) const {
         std::wstring path = scratch_.AppDataFolder();
@@ -110,34 +120,66 @@ protected:
     std::wstring whitelist_, precious_, elsewhere_;
 };
 
+// In a plain temporary folder and in one its owner moved behind a link.
 TEST_F(PlantedLinkTest, ALinkAtTheLogsNameIsNeitherEmptiedNorWrittenAndTheRunGoesOn) {
-    const std::wstring log = scratch_.TempFolder() + L"Setup_VKT.log";
-    for (const LinkKind kind : {LinkKind::FileSymbolic, LinkKind::FileHard, LinkKind::Folder}) {
-        SCOPED_TRACE(LinkKindName(kind));
-        ASSERT_TRUE(PlantLink(kind, precious_, elsewhere_, log));
+    const auto linked = MoveBehindALink();
+    ASSERT_TRUE(linked->planted());
+    const struct {
+        const char* what;
+        std::wstring temp;    // as %TEMP% names it
+        std::wstring folder;  // where it leads
+    } folders[] = {
+        {"plain", scratch_.TempFolder(), scratch_.TempFolder()},
+        {"behind a link", linked->Link() + L"\\Temp", linked->Target() + L"\\Temp"},
+    };
+    for (const auto& folder : folders) {
+        scratch_.SetTempFolder(folder.temp);
+        const std::wstring log = folder.folder + L"\\Setup_VKT.log";
+        for (const LinkKind kind : {LinkKind::FileSymbolic, LinkKind::FileHard, LinkKind::Folder}) {
+            SCOPED_TRACE(std::string(folder.what) + " temporary folder, " + LinkKindName(kind));
+            ASSERT_TRUE(PlantLink(kind, precious_, elsewhere_, log));
 
-        bool initialized = false;
-        EXPECT_TRUE(RunWithOnePage(initialized)) << "events reach the SDK without a log";
-        EXPECT_TRUE(initialized);
-        ExpectTargetsUntouched();
-        // The link is left in place: deleting through it could delete its target.
-        EXPECT_NE(GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES);
+            bool initialized = false;
+            EXPECT_TRUE(RunWithOnePage(initialized)) << "events reach the SDK without a log";
+            EXPECT_TRUE(initialized);
+            ExpectTargetsUntouched();
+            // The link is left in place: deleting through it could delete its target.
+            EXPECT_NE(GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES);
 
-        ASSERT_TRUE(RemovePlantedLink(log));
+            ASSERT_TRUE(RemovePlantedLink(log));
+        }
     }
 }
 
-TEST_F(PlantedLinkTest, ATemporaryFolderThatIsALinkGetsNoLog) {
-    const std::wstring linked = scratch_.Root() + L"\\linked-temp";
-    ASSERT_TRUE(PlantSymbolicLink(elsewhere_, linked));
-    const std::wstring folder = linked + L"\\";
-    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", folder.c_str()));
-    ASSERT_TRUE(SetEnvironmentVariableW(L"TEMP", folder.c_str()));
-
-    bool initialized = false;
-    EXPECT_TRUE(RunWithOnePage(initialized));
-    ExpectTargetsUntouched();
-    ASSERT_TRUE(RemovePlantedLink(linked));
+// The owner moved the temporary folder, or a folder above it, behind a link
+// (to a second disk, or with the profile): the log is made where the folder
+// leads, as a plain file of its own.
+TEST_F(PlantedLinkTest, ATemporaryFolderBehindItsOwnersLinkGetsItsLogWhereItLeads) {
+    const auto linked = MoveBehindALink();
+    ASSERT_TRUE(linked->planted());
+    const struct {
+        const char* what;
+        std::wstring temp;
+        std::wstring folder;
+    } cases[] = {
+        {"the folder is the link", linked->Link(), linked->Target()},
+        {"a link above the folder", linked->Link() + L"\\Temp\\", linked->Target() + L"\\Temp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_.SetTempFolder(c.temp);
+        bool initialized = false;
+        EXPECT_TRUE(RunWithOnePage(initialized));
+        EXPECT_TRUE(initialized);
+        const std::wstring log = c.folder + L"\\Setup_VKT.log";
+        const auto lines = LogLines(c.folder);
+        EXPECT_EQ(lines.empty() ? L"no log where the folder leads" : lines.front(),
+                  L"Start: Initialize VKT;");
+        EXPECT_NE(std::find(lines.begin(), lines.end(), L"wpPageInit;Welcome;"), lines.end());
+        EXPECT_TRUE(IsPlainFile(log));
+        ExpectTargetsUntouched();
+        DeleteFileW(log.c_str());
+    }
 }
 
 TEST_F(PlantedLinkTest, APlainLogLeftByAnEarlierRunIsEmptiedAndWritten) {
@@ -177,24 +219,50 @@ TEST_F(PlantedLinkTest, AnyPlainSpellingOfTheTemporaryFolderGetsItsLog) {
     }
 }
 
-// A folder link, or a file link where a folder belongs, at each level.
+// A folder link, or a file link where a folder belongs, at each level: in a
+// plain application-data folder and in one its owner moved behind a link.
 TEST_F(PlantedLinkTest, AnyLinkAtAStagingLevelStopsStagingAndCreatesNothingThere) {
-    for (std::size_t depth = 1; depth <= std::size(kLevels); ++depth) {
-        for (const LinkKind kind : {LinkKind::Folder, LinkKind::FileSymbolic, LinkKind::FileHard}) {
-            SCOPED_TRACE(Utf8(kLevels[depth - 1]) + ", " + LinkKindName(kind));
-            for (std::size_t level = 1; level < depth; ++level) {
-                CreateDirectoryW(StagingLevel(level).c_str(), nullptr);
+    const auto linked = MoveBehindALink();
+    ASSERT_TRUE(linked->planted());
+    for (const std::wstring& appData : {scratch_.AppDataFolder(), linked->Link()}) {
+        scratch_.SetAppDataFolder(appData);
+        for (std::size_t depth = 1; depth <= std::size(kLevels); ++depth) {
+            for (const LinkKind kind : {LinkKind::Folder, LinkKind::FileSymbolic, LinkKind::FileHard}) {
+                SCOPED_TRACE(Utf8(appData) + ", " + Utf8(kLevels[depth - 1]) + ", " + LinkKindName(kind));
+                for (std::size_t level = 1; level < depth; ++level) {
+                    CreateDirectoryW(StagingLevel(level).c_str(), nullptr);
+                }
+                ASSERT_TRUE(PlantLink(kind, precious_, elsewhere_, StagingLevel(depth)));
+
+                const StagingOutcome outcome = StageWhitelistChecked(whitelist_.c_str());
+                EXPECT_FALSE(outcome.staged);
+                EXPECT_NE(outcome.refusal, PathRefusal::None);
+                EXPECT_EQ(Utf8(outcome.refusedPath), Utf8(StagingLevel(depth)));
+                ExpectTargetsUntouched();
+
+                ASSERT_TRUE(RemovePlantedLink(StagingLevel(depth)));
             }
-            ASSERT_TRUE(PlantLink(kind, precious_, elsewhere_, StagingLevel(depth)));
-
-            const StagingOutcome outcome = StageWhitelistChecked(whitelist_.c_str());
-            EXPECT_FALSE(outcome.staged);
-            EXPECT_NE(outcome.refusal, PathRefusal::None);
-            EXPECT_EQ(Utf8(outcome.refusedPath), Utf8(StagingLevel(depth)));
-            ExpectTargetsUntouched();
-
-            ASSERT_TRUE(RemovePlantedLink(StagingLevel(depth)));
         }
+    }
+}
+
+// A profile moved behind a link: the levels, made now on the first run and
+// found on the second, lie where the application-data folder leads.
+TEST_F(PlantedLinkTest, AnApplicationDataFolderBehindItsOwnersLinkGetsTheWhitelistStaged) {
+    const auto linked = MoveBehindALink();
+    ASSERT_TRUE(linked->planted());
+    scratch_.SetAppDataFolder(linked->Link());
+    std::wstring staged = linked->Target();
+    for (const wchar_t* level : kLevels) staged += std::wstring(L"\\") + level;
+    staged += L"\\whitelist.xml";
+    for (const char* run : {"levels made", "levels found"}) {
+        SCOPED_TRACE(run);
+        bool initialized = false;
+        EXPECT_TRUE(RunWithOnePage(initialized));
+        EXPECT_TRUE(initialized);
+        EXPECT_EQ(ReadFileBytes(staged), "<whitelist/>");
+        EXPECT_TRUE(IsPlainFile(staged));
+        ExpectTargetsUntouched();
     }
 }
 

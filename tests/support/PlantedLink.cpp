@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "ScratchEnvironment.h"
 
 namespace {
@@ -104,4 +106,14 @@ bool PlantLink(LinkKind kind, const std::wstring& file, const std::wstring& fold
             return PlantSymbolicLink(folder, link);
     }
     return false;
+}
+
+LinkedFolder::LinkedFolder(std::wstring link, std::wstring target)
+    : link_(std::move(link)), target_(std::move(target)) {
+    CreateDirectoryW(target_.c_str(), nullptr);
+    planted_ = PlantSymbolicLink(target_, link_);
+}
+
+LinkedFolder::~LinkedFolder() {
+    if (planted_) RemovePlantedLink(link_);
 }

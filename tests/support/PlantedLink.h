@@ -26,3 +26,22 @@ const char* LinkKindName(LinkKind kind);
 // Plants a link of `kind` at `link`: to the file `file` for the two file
 // kinds, to the folder `folder` for a folder link.
 bool PlantLink(LinkKind kind, const std::wstring& file, const std::wstring& folder, const std::wstring& link);
+
+// A folder its owner moved behind a link, as a profile or a temporary folder
+// moved to another disk is: the folder `target` (made when missing) and a
+// symbolic link `link` to it, removed again at the end of the scope.
+class LinkedFolder {
+public:
+    LinkedFolder(std::wstring link, std::wstring target);
+    ~LinkedFolder();
+    LinkedFolder(const LinkedFolder&) = delete;
+    LinkedFolder& operator=(const LinkedFolder&) = delete;
+
+    bool planted() const { return planted_; }
+    const std::wstring& Link() const { return link_; }
+    const std::wstring& Target() const { return target_; }
+
+private:
+    std::wstring link_, target_;
+    bool planted_ = false;
+};

@@ -72,6 +72,19 @@ void ScratchEnvironment::Enter() {
     SetCurrentDirectoryW(work_.c_str());
 }
 
+void ScratchEnvironment::SetTempFolder(const std::wstring& folder) {
+    temp_ = folder;
+    if (temp_.empty() || temp_.back() != L'\\') temp_ += L'\\';
+    SetEnvironmentVariableW(L"TMP", temp_.c_str());
+    SetEnvironmentVariableW(L"TEMP", temp_.c_str());
+}
+
+void ScratchEnvironment::SetAppDataFolder(const std::wstring& folder) {
+    CloseSdkEventFiles();
+    appData_ = folder;
+    SetEnvironmentVariableW(kAppDataVariable, appData_.c_str());
+}
+
 ScratchEnvironment::~ScratchEnvironment() {
     CloseSdkEventFiles();
     SetCurrentDirectoryW(savedCwd_.c_str());

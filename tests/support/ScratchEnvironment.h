@@ -16,9 +16,15 @@ public:
     ScratchEnvironment& operator=(const ScratchEnvironment&) = delete;
 
     const std::wstring& Root() const { return root_; }
-    const std::wstring& TempFolder() const { return temp_; }     // what GetTempPathW reports
+    const std::wstring& TempFolder() const { return temp_; }        // what GetTempPathW reports
     const std::wstring& AppDataFolder() const { return appData_; }  // CSIDL_APPDATA
-    const std::wstring& WorkFolder() const { return work_; }     // the current directory
+    const std::wstring& WorkFolder() const { return work_; }        // the current directory
+
+    // Points the temporary or application-data folder elsewhere (a folder
+    // behind a link, say) until the end of the scope; the getters above then
+    // give the new folder.
+    void SetTempFolder(const std::wstring& folder);
+    void SetAppDataFolder(const std::wstring& folder);
 
     // Writes a file (bytes as given) and returns its full path.
     std::wstring WriteFile(const std::wstring& path, const std::string& bytes) const;

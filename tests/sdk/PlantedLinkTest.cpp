@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,57 +87,99 @@ std::wstring Replace(std::wstring text, const std::wstring& from, const std::wst
 
 }  // namespace
 
+// Each case in a plain application-data folder and in one its owner moved
+// behind a link: the links inside it are refused alike.
 TEST(SdkPlantedLink, NothingIsWrittenThroughALinkAndTheWriteFailsAsAnyFailedWrite) {
     if (!CanPlantUnixLinks()) GTEST_SKIP() << "needs Wine and the Unix ln and rm to plant links";
-    for (const PlantedCase& planted : kCases) {
-        SCOPED_TRACE(planted.what);
-        sdktest::Reset();
-        ScratchEnvironment scratch;
-        const std::wstring outside = scratch.Root() + L"\\outside";
-        const std::wstring victim = outside + L"\\victim.txt";
-        const std::wstring victimFolder = outside + L"\\folder";
-        scratch.WriteFile(victim, "bytes that are not the SDK's\n");
-        std::filesystem::create_directories(victimFolder);
-        const auto before = Snapshot(outside);
+    for (const bool moved : {false, true})
+        for (const PlantedCase& planted : kCases) {
+            SCOPED_TRACE(std::string(planted.what) + (moved ? ", application data behind a link" : ""));
+            sdktest::Reset();
+            ScratchEnvironment scratch;
+            std::unique_ptr<LinkedFolder> linked;
+            if (moved) {
+                linked =
+                    std::make_unique<LinkedFolder>(scratch.Root() + L"\\linked", scratch.Root() + L"\\moved");
+                ASSERT_TRUE(linked->planted());
+                scratch.SetAppDataFolder(linked->Link());
+            }
+            const std::wstring outside = scratch.Root() + L"\\outside";
+            const std::wstring victim = outside + L"\\victim.txt";
+            const std::wstring victimFolder = outside + L"\\folder";
+            scratch.WriteFile(victim, "bytes that are not the SDK's\n");
+            std::filesystem::create_directories(victimFolder);
+            const auto before = Snapshot(outside);
 
-        sdk::VKTString deviceId, session;
-        const auto plant = [&](const std::wstring& id) {
-            const std::wstring link =
-                scratch.AppDataFolder() + L"\\" + Replace(planted.place, L"<session>", id);
-            std::filesystem::create_directories(std::filesystem::path(link).parent_path());
-            return PlantLink(planted.link, victim, victimFolder, link) ? link : std::wstring();
-        };
-        const bool ofTheSession = planted.place.find(L"<session>") != std::wstring::npos;
-        std::wstring link;
-        if (!ofTheSession) {
-            link = plant(L"");
-            ASSERT_FALSE(link.empty()) << "cannot plant the link";
-        }
-        EXPECT_EQ(sdk::GetDeviceID(deviceId), 0);
-        ASSERT_EQ(sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), session),
-                  0);
-        if (ofTheSession) {
-            link = plant(Wide(session.c_str()));
-            ASSERT_FALSE(link.empty()) << "cannot plant the link";
-        }
-        EXPECT_EQ(sdk::TrackEvent(session, SomeEvent(), nullptr), planted.sessionResult);
-        EXPECT_EQ(sdk::TrackEvent(SdkText(""), SomeEvent(), nullptr), planted.noSessionResult);
-        sdk::UnInitialize(session);
-        sdk::OnCrash(session, 5, 0, 0, SdkText(""));
-        sdktest::CloseEventFiles();
+            sdk::VKTString deviceId, session;
+            const auto plant = [&](const std::wstring& id) {
+                const std::wstring link =
+                    scratch.AppDataFolder() + L"\\" + Replace(planted.place, L"<session>", id);
+                std::filesystem::create_directories(std::filesystem::path(link).parent_path());
+                return PlantLink(planted.link, victim, victimFolder, link) ? link : std::wstring();
+            };
+            const bool ofTheSession = planted.place.find(L"<session>") != std::wstring::npos;
+            std::wstring link;
+            if (!ofTheSession) {
+                link = plant(L"");
+                ASSERT_FALSE(link.empty()) << "cannot plant the link";
+            }
+            EXPECT_EQ(sdk::GetDeviceID(deviceId), 0);
+            ASSERT_EQ(
+                sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), session), 0);
+            if (ofTheSession) {
+                link = plant(Wide(session.c_str()));
+                ASSERT_FALSE(link.empty()) << "cannot plant the link";
+            }
+            EXPECT_EQ(sdk::TrackEvent(session, SomeEvent(), nullptr), planted.sessionResult);
+            EXPECT_EQ(sdk::TrackEvent(SdkText(""), SomeEvent(), nullptr), planted.noSessionResult);
+            sdk::UnInitialize(session);
+            sdk::OnCrash(session, 5, 0, 0, SdkText(""));
+            sdktest::CloseEventFiles();
 
-        EXPECT_EQ(Snapshot(outside), before) << "written or created through the link";
-        EXPECT_EQ(deviceId.size(), 36u);
-        EXPECT_NE(std::string(deviceId.c_str()), ReadFileBytes(victim))
-            << "the device id was read through a link";
-        if (planted.place.find(L"device.id") != std::wstring::npos) {
-            // Replaced by renaming a new file over the link's name.
-            EXPECT_EQ(ReadFileBytes(link), deviceId.c_str()) << "device.id is not the SDK's own file again";
+            EXPECT_EQ(Snapshot(outside), before) << "written or created through the link";
+            EXPECT_EQ(deviceId.size(), 36u);
+            EXPECT_NE(std::string(deviceId.c_str()), ReadFileBytes(victim))
+                << "the device id was read through a link";
+            if (planted.place.find(L"device.id") != std::wstring::npos) {
+                // Replaced by renaming a new file over the link's name.
+                EXPECT_EQ(ReadFileBytes(link), deviceId.c_str())
+                    << "device.id is not the SDK's own file again";
+            }
+            if (planted.link != LinkKind::FileHard) {
+                EXPECT_TRUE(RemovePlantedLink(link));
+            }
         }
-        if (planted.link != LinkKind::FileHard) {
-            EXPECT_TRUE(RemovePlantedLink(link));
-        }
+}
+
+// A profile moved behind a link: the device id and the events of a session
+// and of no session are kept where the application-data folder leads.
+TEST(SdkPlantedLink, AnApplicationDataFolderBehindItsOwnersLinkKeepsTheEvents) {
+    if (!CanPlantUnixLinks()) GTEST_SKIP() << "needs Wine and the Unix ln and rm to plant links";
+    sdktest::Reset();
+    ScratchEnvironment scratch;
+    const LinkedFolder linked(scratch.Root() + L"\\linked", scratch.Root() + L"\\moved");
+    ASSERT_TRUE(linked.planted());
+    scratch.SetAppDataFolder(linked.Link());
+
+    sdk::VKTString deviceId, session;
+    EXPECT_EQ(sdk::GetDeviceID(deviceId), 0);
+    ASSERT_EQ(sdk::Initialize(SdkText(""), SdkText(""), SdkText(""), SdkText(""), SdkText(""), session), 0);
+    EXPECT_EQ(sdk::TrackEvent(session, SomeEvent(), nullptr), 0);
+    EXPECT_EQ(sdk::TrackEvent(SdkText(""), SomeEvent(), nullptr), 0);
+    sdk::UnInitialize(session);
+    sdktest::CloseEventFiles();
+
+    const std::wstring sdkFolder = linked.Target() + L"\\Kestrova\\VKTSDK";
+    EXPECT_EQ(ReadFileBytes(sdkFolder + L"\\device.id"), deviceId.c_str());
+    const std::wstring events = sdkFolder + L"\\Events\\";
+    for (const std::wstring& name :
+         {Wide(session.c_str()) + L".events.jsonl", std::wstring(L"no-session.events.jsonl")}) {
+        SCOPED_TRACE(Utf8(name));
+        const auto lines = ReadJsonLines(events + name);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["event"]["facets"]["component"]["name"], "wp.planted");
     }
+    sdktest::Reset();
 }
 
 // Plain files already there are used as before: the device id is read, and

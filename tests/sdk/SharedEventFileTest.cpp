@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,19 @@ sdk::JsonValue WriterEvent(const char* writer, long number) {
     component->SetComponentAttribute(SdkText("a.writer"), SdkText(writer));
     component->SetComponentAttribute(SdkText("a.number"), SdkText(std::to_string(number).c_str()));
     return core.Build(sdk::JsonValue());
+}
+
+std::wstring LockPath(const ScratchEnvironment& scratch, const std::string& id) {
+    const std::wstring name = id.empty() ? L"no-session" : Wide(id);
+    return scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\Locks\\" + name + L".events.jsonl.lock";
+}
+
+// The process id the append lock of session id's file holds; 0 when free.
+DWORD LockOwner(const ScratchEnvironment& scratch, const std::string& id) {
+    const std::string bytes = ReadFileBytes(LockPath(scratch, id));
+    DWORD owner = ~DWORD{0};
+    if (bytes.size() >= sizeof owner) std::memcpy(&owner, bytes.data(), sizeof owner);
+    return owner;
 }
 
 }  // namespace
@@ -135,17 +149,21 @@ TEST(SharedEventFile, WritersKilledAtRandomLoseNoReturnedEventAndTearNoLine) {
 
 // While this process holds a shared file open, another process writing under
 // the same id has each of its events accepted, and so has this one after it.
+// Each writer gives the lock back as its TrackEvent returns: one that kept it
+// would make every other process wait for the takeover.
 TEST(SharedEventFile, AcceptsEventsWhileAnotherProcessHoldsItOpen) {
     for (const char* id : kSharedIds) {
         SCOPED_TRACE(std::string("session '") + id + "'");
         sdktest::Reset();
         ScratchEnvironment scratch;
         ASSERT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 1), nullptr), 0);
+        EXPECT_EQ(LockOwner(scratch, id), 0u) << "this process kept the lock";
         {
             WriterProcess child(Quoted(id) + L" --writer child --count 50",
                                 scratch.Root() + L"\\child.reports");
             ASSERT_TRUE(child.started()) << "cannot start " << Utf8(WriterExe());
             EXPECT_EQ(child.WaitForExit(kWaitLimitMs), 0u) << "3: the child's TrackEvent refused an event";
+            EXPECT_EQ(LockOwner(scratch, id), 0u) << "the child kept the lock";
         }
         EXPECT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 2), nullptr), 0);
         const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath(id)));
@@ -177,15 +195,45 @@ namespace {
 }  // namespace
 
 // A writer killed while it held a shared file's lock leaves its process id
-// in the lock; the next writer finds that process ended and takes the lock.
-TEST(SharedEventFile, ALockLeftByAnEndedProcessIsTakenOver) {
+// there. When that id names a process that has ended, even one whose handle
+// another process (an installer, its child's) still holds, or names no
+// process at all, the next writer takes the lock at once: its TrackEvent
+// returns well within the two seconds after which a running owner's lock is
+// taken over.
+TEST(SharedEventFile, ALockLeftByAnEndedProcessIsTakenOverAtOnce) {
+    constexpr ULONGLONG kWellWithinTakeoverMs = 1000;
     sdktest::Reset();
     ScratchEnvironment scratch;
-    // An ended process whose id stays taken while its handle is open.
     WriterProcess ended(L"other --count 1", scratch.Root() + L"\\ended.reports");
     ASSERT_TRUE(ended.started()) << "cannot start " << Utf8(WriterExe());
     ASSERT_EQ(ended.WaitForExit(kWaitLimitMs), 0u);
-    EXPECT_TRUE(WriterGetsPastALockHeldBy(scratch, GetProcessId(ended.process()), "left-locked"));
+    // Far above the ids the system hands out, and checked to name no process.
+    constexpr DWORD kNoProcess = 0x7FFFFFF0;
+    const HANDLE none = OpenProcess(SYNCHRONIZE, FALSE, kNoProcess);
+    ASSERT_EQ(none, nullptr) << "a process has the id chosen as naming none";
+
+    const struct {
+        const char* what;
+        DWORD owner;
+    } owners[] = {
+        {"an ended process, its handle open", GetProcessId(ended.process())},
+        {"an id that names no process", kNoProcess},
+    };
+    for (const auto& left : owners) {
+        SCOPED_TRACE(left.what);
+        const std::string id = std::string("left-by-") + std::to_string(left.owner);
+        const std::string held(reinterpret_cast<const char*>(&left.owner), sizeof left.owner);
+        scratch.WriteFile(LockPath(scratch, id), held);
+
+        const ULONGLONG start = GetTickCount64();
+        EXPECT_EQ(sdk::TrackEvent(SdkText(id.c_str()), WriterEvent("next", 1), nullptr), 0);
+        const ULONGLONG waited = GetTickCount64() - start;
+        EXPECT_LT(waited, kWellWithinTakeoverMs) << "the writer waited on an owner that does not run";
+        EXPECT_EQ(LockOwner(scratch, id), 0u);
+        const auto written = NumbersByWriter(ReadFileBytes(sdktest::EventFilePath(id)));
+        EXPECT_EQ(written.count("next") ? written.at("next") : std::vector<long>(), std::vector<long>{1});
+    }
+    sdktest::Reset();
 }
 
 // A lock whose owner runs but never gives it back (one that hangs, one whose

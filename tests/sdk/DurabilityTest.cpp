@@ -59,8 +59,7 @@ TEST(SdkDurability, EveryReturnedEventIsInTheFileAfterAKillAtARandomPoint) {
                 ASSERT_EQ(WaitForSingleObject(writer.process(), 1), static_cast<DWORD>(WAIT_TIMEOUT))
                     << "the child stopped before it was killed";
             }
-            ASSERT_TRUE(TerminateProcess(writer.process(), 1));
-            ASSERT_EQ(WaitForSingleObject(writer.process(), kWaitLimitMs), static_cast<DWORD>(WAIT_OBJECT_0));
+            ASSERT_TRUE(writer.Kill()) << "the killed child did not stop";
         }
 
         const std::vector<long> reported = ReportedNumbers(reportPath);

@@ -113,7 +113,7 @@ TEST(SharedEventFile, WritersKilledAtRandomLoseNoReturnedEventAndTearNoLine) {
                         if (writers[w]->Ended()) continue;
                         ended = false;
                         if (killAfter[w] && writers[w]->ReportsAtLeast() >= *killAfter[w]) {
-                            writers[w]->Kill();
+                            EXPECT_TRUE(writers[w]->Kill()) << "a killed writer did not stop";
                             killed[w] = true;
                         }
                     }

@@ -1,13 +1,64 @@
 #include "WriterProcess.h"
 
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
 #include <sstream>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "ScratchEnvironment.h"
 
 namespace {
+
 constexpr DWORD kKillWaitMs = 10000;
+
+bool SameFile(HANDLE left, HANDLE right) {
+    FILE_ID_INFO a = {}, b = {};
+    return GetFileInformationByHandleEx(left, FileIdInfo, &a, sizeof a) &&
+           GetFileInformationByHandleEx(right, FileIdInfo, &b, sizeof b) &&
+           a.VolumeSerialNumber == b.VolumeSerialNumber &&
+           std::memcmp(&a.FileId, &b.FileId, sizeof a.FileId) == 0;
 }
+
+HANDLE OpenToLook(const std::wstring& path) {
+    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Under Wine, Z:\proc\<id>\fd\1 of the Unix process that writes to the
+// report as its standard output: that is the child itself, started with the
+// report as its only standard output. Empty when there is none (not Wine).
+std::wstring UnixStdoutOfWriter(const std::wstring& reportPath) {
+    const HANDLE report = OpenToLook(reportPath);
+    if (report == INVALID_HANDLE_VALUE) return {};
+    // Newest first: the child is most likely among the last ids handed out.
+    std::vector<unsigned long> ids;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = entry.cFileName;
+            if (!name.empty() && name.find_first_not_of(L"0123456789") == std::wstring::npos)
+                ids.push_back(std::wcstoul(name.c_str(), nullptr, 10));
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    std::sort(ids.rbegin(), ids.rend());
+    std::wstring found;
+    for (std::size_t index = 0; index < ids.size() && found.empty(); ++index) {
+        const std::wstring stdoutPath = L"Z:\\proc\\" + std::to_wstring(ids[index]) + L"\\fd\\1";
+        const HANDLE stdoutFile = OpenToLook(stdoutPath);
+        if (stdoutFile == INVALID_HANDLE_VALUE) continue;
+        if (SameFile(stdoutFile, report)) found = stdoutPath;
+        CloseHandle(stdoutFile);
+    }
+    CloseHandle(report);
+    return found;
+}
+
+}  // namespace
 
 std::wstring WriterExe() { return BinaryFolder() + L"sdk_event_writer.exe"; }
 
@@ -40,8 +91,20 @@ WriterProcess::~WriterProcess() {
 bool WriterProcess::Ended() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }
 
 bool WriterProcess::Kill() {
+    if (Ended()) return true;
+    const std::wstring unixStdout = UnixStdoutOfWriter(reportPath_);
     TerminateProcess(process_.hProcess, 1);
-    return WaitForSingleObject(process_.hProcess, kKillWaitMs) == WAIT_OBJECT_0;
+    if (WaitForSingleObject(process_.hProcess, kKillWaitMs) != WAIT_OBJECT_0) return false;
+    if (unixStdout.empty()) return true;
+    // Gone, or a zombie, whose descriptors are closed: either way it writes no more.
+    return WaitUntil(
+        [&] {
+            const HANDLE file = OpenToLook(unixStdout);
+            if (file == INVALID_HANDLE_VALUE) return true;
+            CloseHandle(file);
+            return false;
+        },
+        kKillWaitMs);
 }
 
 DWORD WriterProcess::WaitForExit(DWORD limitMs) {

@@ -21,7 +21,10 @@ public:
     HANDLE process() const { return process_.hProcess; }
     // True once the child has ended (by itself or killed).
     bool Ended() const;
-    // Kills the child and waits for it; false when it did not end in time.
+    // Kills the child and waits until it has stopped: its handle signalled
+    // and, under Wine, its Unix process gone too. Wine signals a killed
+    // process's handle once it has marked it ended, while the write the
+    // child was making can still land. False when it did not stop in time.
     bool Kill();
     // Waits for the child to end by itself; its exit code, or ~0 on a timeout.
     DWORD WaitForExit(DWORD limitMs);

@@ -1,7 +1,6 @@
 #include "WriterProcess.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 #include <sstream>
 #include <vector>
@@ -14,11 +13,10 @@ namespace {
 constexpr DWORD kKillWaitMs = 10000;
 
 bool SameFile(HANDLE left, HANDLE right) {
-    FILE_ID_INFO a = {}, b = {};
-    return GetFileInformationByHandleEx(left, FileIdInfo, &a, sizeof a) &&
-           GetFileInformationByHandleEx(right, FileIdInfo, &b, sizeof b) &&
-           a.VolumeSerialNumber == b.VolumeSerialNumber &&
-           std::memcmp(&a.FileId, &b.FileId, sizeof a.FileId) == 0;
+    BY_HANDLE_FILE_INFORMATION a = {}, b = {};
+    return GetFileInformationByHandle(left, &a) && GetFileInformationByHandle(right, &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
 }
 
 HANDLE OpenToLook(const std::wstring& path) {

@@ -9,10 +9,6 @@
 // the tool keeps the system's code.
 #include <windows.h>
 
-#include <fcntl.h>
-#include <io.h>
-#include <shellapi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -24,6 +20,7 @@
 #include <vector>
 
 #include "CallRunner.h"
+#include "ConsoleProgram.h"
 #include "DllExports.h"
 #include "EventReport.h"
 #include "FunctionTable.h"
@@ -298,15 +295,7 @@ int Replay(const Options& options) {
 }  // namespace
 
 int main() {
-    // Output is UTF-8 with plain line feeds, on a console as in a pipe.
-    SetConsoleOutputCP(CP_UTF8);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-
-    int count = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    const std::vector<std::wstring> args(argv + (count > 0 ? 1 : 0), argv + count);
-    LocalFree(argv);
+    const std::vector<std::wstring> args = StartConsoleProgram();
 
     std::string why;
     const bool reading = IsReadingCommand(args);

@@ -9,15 +9,12 @@
 // the tool itself failed (an exception escaped it).
 #include <windows.h>
 
-#include <fcntl.h>
-#include <io.h>
-#include <shellapi.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "ConsoleProgram.h"
 #include "ReadingCommand.h"
 
 namespace {
@@ -31,15 +28,7 @@ const char kUsage[] =
 }  // namespace
 
 int main() {
-    // Output is UTF-8 with plain line feeds, on a console as in a pipe.
-    SetConsoleOutputCP(CP_UTF8);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-
-    int count = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    const std::vector<std::wstring> args(argv + (count > 0 ? 1 : 0), argv + count);
-    LocalFree(argv);
+    const std::vector<std::wstring> args = StartConsoleProgram();
     if (args.empty() || args[0] == L"--help" || args[0] == L"-h" || args[0] == L"/?") {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
         std::fputs(kReadingUsage, args.empty() ? stderr : stdout);

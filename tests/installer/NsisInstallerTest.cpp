@@ -46,29 +46,6 @@ unsigned long RunInstaller(const std::wstring& folder, const std::wstring& captu
     return RunProgram(folder + L"\\" + installer, {}, captureFolder, folder).exitCode;
 }
 
-struct SentEvent {
-    std::string name;
-    Attributes attributes;
-    bool operator==(const SentEvent& other) const {
-        return name == other.name && attributes == other.attributes;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const SentEvent& event) {
-    out << event.name << " {";
-    for (const auto& [key, value] : event.attributes) out << " " << key << "=" << value;
-    return out << " }";
-}
-
-std::vector<SentEvent> EventsOfSession(const std::wstring& file) {
-    std::vector<SentEvent> events;
-    for (const auto& line : ReadJsonLines(file)) {
-        const TrackedEvent tracked{line.at("session_id"), line.at("event")};
-        events.push_back({tracked.name(), tracked.attributes()});
-    }
-    return events;
-}
-
 class NsisInstallerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -163,7 +140,7 @@ TEST_F(NsisInstallerTest, ReportsTheWholeRunThroughTheSystemPlugin) {
           {"a.product.package.kpx", "studio_de.kpx"}}},
         {"wp.solution.over.error", {{"a.solution", "Free disk space"}}},
     };
-    EXPECT_EQ(EventsOfSession(sdktest::EventFilePath(session)), expected);
+    EXPECT_EQ(SentEventsIn(sdktest::EventFilePath(session)), expected);
 
     EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), "example-device");
 
@@ -308,7 +285,7 @@ TEST_F(NsisInstallerTest, EveryMacroPassesItsArgumentsInTheirPlaces) {
           {"a.product.configured.value", "5"}}},
         {"wp.solution.over.error", {{"a.solution", "Reboot, don't wait"}, {"a.solution.code", "42"}}},
     };
-    EXPECT_EQ(EventsOfSession(sdktest::EventFilePath(sessions[0].at("session_id"))), expected);
+    EXPECT_EQ(SentEventsIn(sdktest::EventFilePath(sessions[0].at("session_id"))), expected);
     EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), "example-device");
 
     // The log shows the calls that send nothing at once, in their order.

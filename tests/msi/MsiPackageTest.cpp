@@ -29,27 +29,8 @@ using Attributes = std::map<std::string, std::string>;
 constexpr const char* kActionLine = "VKTUtil report: ";
 const std::wstring kProductFolder = L"C:\\Program Files\\Example Product";
 
-struct SentEvent {
-    std::string name;
-    Attributes attributes;
-    bool operator==(const SentEvent& other) const {
-        return name == other.name && attributes == other.attributes;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const SentEvent& event) {
-    out << event.name << " {";
-    for (const auto& [key, value] : event.attributes) out << " " << key << "=" << value;
-    return out << " }";
-}
-
 std::vector<SentEvent> EventsOfSession(const std::string& sessionId) {
-    std::vector<SentEvent> events;
-    for (const auto& line : ReadJsonLines(sdktest::EventFilePath(sessionId))) {
-        const TrackedEvent tracked{line.at("session_id"), line.at("event")};
-        events.push_back({tracked.name(), tracked.attributes()});
-    }
-    return events;
+    return SentEventsIn(sdktest::EventFilePath(sessionId));
 }
 
 // What the build's GCC runtime DLLs are, which stay loaded once used.

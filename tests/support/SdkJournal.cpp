@@ -67,3 +67,18 @@ std::vector<nlohmann::json> ReadJsonLines(const std::wstring& path) {
     }
     return lines;
 }
+
+std::ostream& operator<<(std::ostream& out, const SentEvent& event) {
+    out << event.name << " {";
+    for (const auto& [key, value] : event.attributes) out << " " << key << "=" << value;
+    return out << " }";
+}
+
+std::vector<SentEvent> SentEventsIn(const std::wstring& eventFile) {
+    std::vector<SentEvent> events;
+    for (const auto& line : ReadJsonLines(eventFile)) {
+        const TrackedEvent tracked{line.at("session_id"), line.at("event")};
+        events.push_back({tracked.name(), tracked.attributes()});
+    }
+    return events;
+}

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,3 +59,16 @@ std::vector<TrackedEvent> TrackedEvents();
 
 // Every line of a JSON Lines file, parsed; fails the test on an invalid line.
 std::vector<nlohmann::json> ReadJsonLines(const std::wstring& path);
+
+// An event as a test of a whole program expects it: its component's name and
+// attributes.
+struct SentEvent {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    bool operator==(const SentEvent& other) const {
+        return name == other.name && attributes == other.attributes;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const SentEvent& event);
+// The events of an SDK events file, in file order.
+std::vector<SentEvent> SentEventsIn(const std::wstring& eventFile);

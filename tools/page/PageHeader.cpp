@@ -25,10 +25,11 @@ std::string NoteList(const std::string& cssClass, const std::string& prefix,
 
 }  // namespace
 
-std::string DrawHeader(const PageCanvas& canvas, const PageSource& source) {
+void DrawHeader(std::string& html, const PageCanvas& canvas, const PageSource& source) {
     const RunTimeline& timeline = canvas.Timeline();
-    std::string html = "<h1>Set-up run</h1>\n<p class=\"summary\">" + HtmlEscaped(source.description) +
-                       " &middot; " + std::to_string(timeline.events.size()) + " events";
+    html += "<h1>Set-up run</h1>\n<p class=\"summary\">";
+    AppendHtmlEscaped(html, source.description);
+    html += " &middot; " + std::to_string(timeline.events.size()) + " events";
     std::vector<std::string> sessions;
     for (const TimedEvent& timed : timeline.events) {
         if (std::find(sessions.begin(), sessions.end(), timed.event.sessionId) == sessions.end())
@@ -48,7 +49,6 @@ std::string DrawHeader(const PageCanvas& canvas, const PageSource& source) {
                      std::max(source.problemCount, source.problems.size()), " more lines left out");
     html += NoteList("guesses", "read with a guess: ", source.guesses,
                      std::max(source.guessCount, source.guesses.size()), " more lines read with a guess");
-    return html;
 }
 
 }  // namespace page

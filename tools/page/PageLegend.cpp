@@ -27,9 +27,9 @@ std::string Legend() {
 }  // namespace
 
 // The same for every page: drawn once.
-std::string DrawLegend() {
+void DrawLegend(std::string& out) {
     static const std::string kLegend = Legend();
-    return kLegend;
+    out += kLegend;
 }
 
 }  // namespace page

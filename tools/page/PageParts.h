@@ -56,12 +56,13 @@ std::string DurationText(long long ms);
 std::string OutcomeText(Outcome outcome);
 void AppendSvgTitle(std::string& out, std::string_view text);  // escapes text
 
-std::string DrawHeader(const PageCanvas& canvas, const PageSource& source);
+// Each part appends its HTML to out: the page is one text, grown in place.
+void DrawHeader(std::string& out, const PageCanvas& canvas, const PageSource& source);
 // The scrolling SVG: phase bands, the axis with its ticks and Destroy, the lanes.
-std::string DrawTimeline(const PageCanvas& canvas);
+void DrawTimeline(std::string& out, const PageCanvas& canvas);
 // Appends one lane row to svg.
 void DrawLaneRow(std::string& svg, const PageCanvas& canvas, const Lane& lane, double top);
-std::string DrawLegend();
-std::string DrawWaypoints(const PageCanvas& canvas);
+void DrawLegend(std::string& out);
+void DrawWaypoints(std::string& out, const PageCanvas& canvas);
 
 }  // namespace page

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "HtmlText.h"
 #include "PageParts.h"
 
@@ -67,22 +69,28 @@ void AppendAxis(std::string& svg, const PageCanvas& canvas, double height) {
     svg += "</g>\n";
 }
 
-}  // namespace
-
-std::string DrawTimeline(const PageCanvas& canvas) {
-    const RunTimeline& timeline = canvas.Timeline();
-    // Lane rows first, so the bands know the height they span.
-    std::string lanes;
+// Where each lane row's top is, and below them the height of the picture.
+std::vector<double> LaneTops(const RunTimeline& timeline, double& height) {
+    std::vector<double> tops;
+    tops.reserve(timeline.lanes.size());
     double y = kAxisHeight + kBandLabelHeight + 4;
     for (std::size_t i = 0; i < timeline.lanes.size(); ++i) {
         if (i > 0 && timeline.lanes[i].kind != timeline.lanes[i - 1].kind) y += kGroupGap;
-        DrawLaneRow(lanes, canvas, timeline.lanes[i], y);
+        tops.push_back(y);
         y += kLaneHeight;
     }
-    const double height = y + 8;
+    height = y + 8;
+    return tops;
+}
+
+}  // namespace
+
+void DrawTimeline(std::string& html, const PageCanvas& canvas) {
+    const RunTimeline& timeline = canvas.Timeline();
+    // The lanes' places first, so the bands know the height they span.
+    double height = 0;
+    const std::vector<double> tops = LaneTops(timeline, height);
     const double width = canvas.Axis().End() + 24;
-    std::string html;
-    html.reserve(lanes.size() + 4096);
     html += "<p class=\"hint\">Hover over a band, a span, a bar or a mark to see its events.</p>\n";
     html += "<div class=\"scroll\">\n<svg class=\"timeline\" xmlns=\"http://www.w3.org/2000/svg\" width=\"";
     AppendNumber(html, width);
@@ -95,9 +103,8 @@ std::string DrawTimeline(const PageCanvas& canvas) {
     html += "\" role=\"img\" aria-label=\"The run's events on one time axis\">\n";
     AppendBands(html, canvas, height);
     AppendAxis(html, canvas, height);
-    html += lanes;
+    for (std::size_t i = 0; i < timeline.lanes.size(); ++i) DrawLaneRow(html, canvas, timeline.lanes[i], tops[i]);
     html += "</svg>\n</div>\n";
-    return html;
 }
 
 }  // namespace page

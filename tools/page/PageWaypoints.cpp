@@ -3,11 +3,13 @@
 
 namespace page {
 
-std::string DrawWaypoints(const PageCanvas& canvas) {
+void DrawWaypoints(std::string& html, const PageCanvas& canvas) {
     const RunTimeline& timeline = canvas.Timeline();
-    std::string html = "<h2>Waypoints sent at Destroy</h2>\n";
-    if (timeline.waypoints.empty())
-        return html + "<p class=\"summary\">None: the run did not reach Destroy.</p>\n";
+    html += "<h2>Waypoints sent at Destroy</h2>\n";
+    if (timeline.waypoints.empty()) {
+        html += "<p class=\"summary\">None: the run did not reach Destroy.</p>\n";
+        return;
+    }
     for (std::size_t index : timeline.waypoints) {
         const TrackedEvent& event = timeline.events[index].event;
         html += "<table class=\"waypoint\" data-event=\"";
@@ -29,7 +31,6 @@ std::string DrawWaypoints(const PageCanvas& canvas) {
         }
         html += "</table>\n";
     }
-    return html;
 }
 
 }  // namespace page

@@ -35,23 +35,33 @@ table.waypoint td{white-space:pre-wrap;word-break:break-all}
 
 }  // namespace
 
-std::string RenderRunPage(const RunTimeline& timeline, const PageSource& source) {
+void RenderRunPage(const RunTimeline& timeline, const PageSource& source, std::string& html) {
     const page::PageCanvas canvas(timeline);
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html.clear();
+    html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     // Defence in depth: even a text that escaped its escaping could run
     // nothing and fetch nothing.
     html +=
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
         "style-src 'unsafe-inline'\">\n";
-    html += "<title>Set-up run: " + HtmlEscaped(source.description) + "</title>\n";
-    html += "<style>" + std::string(kStyleSheet) + "</style>\n</head>\n<body>\n";
-    html += page::DrawHeader(canvas, source);
+    html += "<title>Set-up run: ";
+    AppendHtmlEscaped(html, source.description);
+    html += "</title>\n<style>";
+    html += kStyleSheet;
+    html += "</style>\n</head>\n<body>\n";
+    page::DrawHeader(html, canvas, source);
     if (timeline.events.empty()) {
         html += "<p class=\"summary\">No event was tracked.</p>\n";
     } else {
-        html += page::DrawTimeline(canvas);
-        html += page::DrawLegend();
+        page::DrawTimeline(html, canvas);
+        page::DrawLegend(html);
     }
-    html += page::DrawWaypoints(canvas);
-    return html + "</body>\n</html>\n";
+    page::DrawWaypoints(html, canvas);
+    html += "</body>\n</html>\n";
+}
+
+std::string RenderRunPage(const RunTimeline& timeline, const PageSource& source) {
+    std::string html;
+    RenderRunPage(timeline, source, html);
+    return html;
 }

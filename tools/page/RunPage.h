@@ -28,3 +28,6 @@ struct PageSource {
 };
 
 std::string RenderRunPage(const RunTimeline& timeline, const PageSource& source);
+// The same page into html, which is emptied first: a caller writing many
+// pages keeps one text and its memory from page to page.
+void RenderRunPage(const RunTimeline& timeline, const PageSource& source, std::string& html);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "EventRecycler.h"
 #include "FolderWalk.h"
 #include "PageFile.h"
 #include "RunPage.h"
@@ -26,6 +27,8 @@ namespace {
 // counted whole); and names at most this many of its lines left out.
 constexpr std::size_t kEventsDrawn = 20000;
 constexpr std::size_t kLinesNamedPerRun = 100;
+// The memory of a page's text is kept for the next page up to this size.
+constexpr std::size_t kLargestPageKept = 1 << 20;
 
 // A relative URL of a path's bytes: everything but the unreserved characters
 // and the separator "/" percent-encoded.
@@ -50,15 +53,17 @@ std::string UrlPath(const std::string& utf8) {
 // streamed to the tables.
 class RunBeingRead : public RunReceiver {
 public:
-    RunBeingRead(SummaryTally& tally, bool keepEvents, SummaryCsv* csv, const std::string& file)
-        : tally_(tally), keepEvents_(keepEvents), csv_(csv), file_(file), number_(tally.Runs() + 1) {
+    // recycler: where the events kept for the page are copied, or nothing
+    // when the run has no page.
+    RunBeingRead(SummaryTally& tally, EventRecycler* recycler, SummaryCsv* csv, const std::string& file)
+        : tally_(tally), recycler_(recycler), csv_(csv), file_(file), number_(tally.Runs() + 1) {
         tally_.BeginRun();
     }
 
     void Event(const TimedEvent& event) override {
         tally_.Add(event);
         ++events_;
-        if (keepEvents_ && events_ <= kEventsDrawn) events.push_back(event);
+        if (recycler_ != nullptr && events_ <= kEventsDrawn) recycler_->CopyInto(events, event);
         // Only a file that holds a run has events, so its number is known.
         if (csv_ != nullptr) csv_->Event(number_, file_, event);
     }
@@ -86,7 +91,7 @@ private:
     }
 
     SummaryTally& tally_;
-    bool keepEvents_;
+    EventRecycler* recycler_;
     SummaryCsv* csv_;
     const std::string& file_;
     std::size_t number_;
@@ -176,7 +181,7 @@ private:
             return Skip(shown, relative, "it is " + format.encoding.unreadable);
         if (format.empty) return Skip(shown, relative, "empty");
         const bool isLog = format.kind == RunFileKind::DiagnosticLog;
-        RunBeingRead run(tally_, runPages_, csv_.get(), relative);
+        RunBeingRead run(tally_, runPages_ ? &recycler_ : nullptr, csv_.get(), relative);
         const RunFileRead read = ReadRunFile(in, lines, format, run);
         counts_.bytes += read.bytes;
         if (!read.holdsRun) {
@@ -242,12 +247,16 @@ private:
                 "session, "
                 "no set-up phase, none of the values the library sends but does not log).";
         }
-        const std::string html = RenderRunPage(BuildTimeline(std::move(run.events)), source);
+        RunTimeline timeline = BuildTimeline(std::move(run.events));
+        RenderRunPage(timeline, source, pageText_);
+        recycler_.GiveBack(timeline.events);
         std::wstring file = runsFolderText_ + WideFromUtf8(path);
         for (wchar_t& c : file) {
             if (c == L'/') c = L'\\';
         }
-        if (!WriteTextFile(file, html)) {
+        const bool written = WriteTextFile(file, pageText_);
+        if (pageText_.capacity() > kLargestPageKept) std::string().swap(pageText_);
+        if (!written) {
             Say("cannot write the page " + Utf8FromWide(file));
             pagesFailed_ = true;
             return {};
@@ -264,6 +273,10 @@ private:
     std::filesystem::path runsFolder_;
     std::wstring runsFolderText_ = (runsFolder_ / L"").wstring();  // with its separator, for page paths
     bool folderMade_ = false;
+    // Kept from run to run with their memory: the events of the run whose
+    // page is drawn, and the text of that page.
+    EventRecycler recycler_;
+    std::string pageText_;
     SummaryTally tally_;
     SummarySource source_;
     std::unique_ptr<RunList> runs_;

@@ -1,6 +1,8 @@
 #include "MarkStyle.h"
 
-#include <map>
+#include <string_view>
+
+#include "TextMatch.h"
 
 namespace {
 
@@ -24,7 +26,11 @@ const std::vector<MarkStyle>& Styles() {
 }
 
 Style StyleIndex(const TrackedEvent& event) {
-    static const std::map<std::string, Style> kByComponent = {
+    struct Named {
+        std::string_view name;
+        Style style;
+    };
+    static constexpr Named kByComponent[] = {
         {"wp.button", kClick},
         {"wp.accordion.open", kClick},
         {"wp.accordion.close", kClick},
@@ -41,14 +47,17 @@ Style StyleIndex(const TrackedEvent& event) {
         {"wp.combobox", kEdit},
         {"wp.editbox", kEdit},
     };
-    static const std::map<std::string, Style> kByEventName = {
+    static constexpr Named kByEventName[] = {
         {"e.download.pause", kPause}, {"e.download.resume", kResume},     {"e.download.error", kError},
         {"e.download.retry", kRetry}, {"e.download.fallback", kFallback}, {"e.install.error", kError},
     };
-    const auto byComponent = kByComponent.find(event.component);
-    if (byComponent != kByComponent.end()) return byComponent->second;
-    const auto byName = kByEventName.find(event.eventName);
-    return byName != kByEventName.end() ? byName->second : kOther;
+    for (const Named& named : kByComponent) {
+        if (Is(event.component, named.name)) return named.style;
+    }
+    for (const Named& named : kByEventName) {
+        if (Is(event.eventName, named.name)) return named.style;
+    }
+    return kOther;
 }
 
 }  // namespace

@@ -3,27 +3,38 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "HtmlText.h"
+#include "TextMatch.h"
 
 namespace page {
 
 void AppendNumber(std::string& out, double value) {
-    // Most positions are whole numbers: written by hand, they skip the C
-    // runtime's formatting of a double, which a page calls for hundreds of
-    // times. The text is what "%.1f" gives, the sign of a negative zero kept.
-    char text[32];
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        const auto whole = static_cast<long long>(value);
-        if (std::signbit(value) && whole == 0) out += '-';
-        const std::to_chars_result written = std::to_chars(text, text + sizeof text, whole);
-        out.append(text, written.ptr);
-        out += ".0";
-        return;
+    // The text is what "%.1f" gives, without the C runtime's formatting,
+    // which a page calls for hundreds of times. A value whose tenths lie
+    // clearly away from a half is rounded here: value * 10 is then within a
+    // millionth of its exact value, which cannot cross a half. The rest (a
+    // tie, a huge value, not a number) goes to to_chars, which is exact.
+    const double tenths = std::fabs(value) * 10;
+    if (tenths < 1e9) {
+        const double below = std::floor(tenths);
+        const double fraction = tenths - below;
+        if (std::fabs(fraction - 0.5) > 1e-5) {
+            const auto rounded = static_cast<long long>(below) + (fraction > 0.5 ? 1 : 0);
+            char text[24];
+            char* end = text;
+            if (std::signbit(value)) *end++ = '-';
+            end = std::to_chars(end, text + sizeof text - 2, rounded / 10).ptr;
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + rounded % 10);
+            out.append(text, end);
+            return;
+        }
     }
-    std::snprintf(text, sizeof text, "%.1f", value);
-    out += text;
+    char text[384];  // the longest double in fixed notation with one decimal
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    out.append(text, written.ptr);
 }
 
 std::string Number(double value) {
@@ -133,7 +144,7 @@ void PageCanvas::AppendDescription(std::string& out, std::size_t index) const {
         AppendHtmlEscaped(out, event.eventName);
     }
     for (const auto& [key, value] : event.attributes) {
-        if (key == "a.event.name") continue;
+        if (Is(key, "a.event.name")) continue;
         out += '\n';
         AppendHtmlEscaped(out, key);
         out += " = ";

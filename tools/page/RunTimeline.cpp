@@ -2,14 +2,11 @@
 
 #include <iterator>
 #include <map>
-#include <set>
+#include <string_view>
+
+#include "TextMatch.h"
 
 namespace {
-
-bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 std::string AttributeOf(const TrackedEvent& event, const std::string& key) {
     const auto found = event.attributes.find(key);
@@ -18,12 +15,12 @@ std::string AttributeOf(const TrackedEvent& event, const std::string& key) {
 
 // "wp.setup.<phase>.begin" and "wp.setup.<phase>.end".
 bool ReadPhaseWaypoint(const std::string& component, std::string& phase, bool& begin) {
-    const std::string prefix = "wp.setup.";
+    constexpr std::string_view prefix = "wp.setup.";
     if (!StartsWith(component, prefix)) return false;
-    for (const std::string& suffix : {std::string(".begin"), std::string(".end")}) {
+    for (const std::string_view suffix : {std::string_view(".begin"), std::string_view(".end")}) {
         if (EndsWith(component, suffix) && component.size() > prefix.size() + suffix.size()) {
             phase = component.substr(prefix.size(), component.size() - prefix.size() - suffix.size());
-            begin = suffix == ".begin";
+            begin = Is(suffix, ".begin");
             return true;
         }
     }
@@ -31,12 +28,12 @@ bool ReadPhaseWaypoint(const std::string& component, std::string& phase, bool& b
 }
 
 bool IsInstallEvent(const TrackedEvent& event) {
-    return event.component == "wp.product" && StartsWith(event.eventName, "e.install.");
+    return Is(event.component, "wp.product") && StartsWith(event.eventName, "e.install.");
 }
 
 bool IsDestroyWaypoint(const TrackedEvent& event) {
-    return event.component == "wp.setup" || event.component == "wp.solution.over.error" ||
-           (event.component == "wp.product" && !IsInstallEvent(event));
+    return Is(event.component, "wp.setup") || Is(event.component, "wp.solution.over.error") ||
+           (Is(event.component, "wp.product") && !IsInstallEvent(event));
 }
 
 // The lanes of one kind keyed by their label (a URL or a product name), with
@@ -130,16 +127,16 @@ public:
         bool begin = false;
         if (ReadPhaseWaypoint(event.component, phase, begin)) {
             AddPhase(phase, begin, index);
-        } else if (event.component == "wp.page" && event.eventName == "e.page.init") {
+        } else if (Is(event.component, "wp.page") && Is(event.eventName, "e.page.init")) {
             pages_.push_back({LaneKind::Page, AttributeOf(event, "a.page.name"), {}, {}});
             pages_.back().bars.push_back({index, std::nullopt, std::nullopt, Outcome::Unfinished});
             openPages_.push_back(pages_.size() - 1);
-        } else if (event.component == "wp.page" && event.eventName == "e.page.destroy") {
+        } else if (Is(event.component, "wp.page") && Is(event.eventName, "e.page.destroy")) {
             ClosePage(AttributeOf(event, "a.page.name"), index);
         } else if (IsInterfaceEvent(event)) {
             Lane& lane = openPages_.empty() ? outside_ : pages_[openPages_.back()];
             lane.marks.push_back(index);
-        } else if (event.component == "wp.download") {
+        } else if (Is(event.component, "wp.download")) {
             AddDownload(event, index);
         } else if (IsInstallEvent(event)) {
             AddInstall(event, index);
@@ -197,26 +194,26 @@ private:
 
     void AddDownload(const TrackedEvent& event, std::size_t index) {
         const std::string url = AttributeOf(event, "a.download.url");
-        if (event.eventName == "e.download.begin") {
+        if (Is(event.eventName, "e.download.begin")) {
             downloads_.Begin(url, index);
-        } else if (event.eventName == "e.download.end") {
+        } else if (Is(event.eventName, "e.download.end")) {
             downloads_.Finish(url, index, Outcome::Done);
-        } else if (event.eventName == "e.download.cancel") {
+        } else if (Is(event.eventName, "e.download.cancel")) {
             downloads_.Finish(url, index, Outcome::Cancelled);
         } else {
-            downloads_.Mark(url, index, event.eventName == "e.download.error");
+            downloads_.Mark(url, index, Is(event.eventName, "e.download.error"));
         }
     }
 
     void AddInstall(const TrackedEvent& event, std::size_t index) {
         const std::string product = AttributeOf(event, "a.product.name");
-        if (event.eventName == "e.install.begin") {
+        if (Is(event.eventName, "e.install.begin")) {
             installs_.Begin(product, index);
-        } else if (event.eventName == "e.install.end") {
+        } else if (Is(event.eventName, "e.install.end")) {
             installs_.Finish(product, index, Outcome::Done);
-        } else if (event.eventName == "e.install.error") {
+        } else if (Is(event.eventName, "e.install.error")) {
             installs_.Finish(product, index, Outcome::Failed);
-        } else if (event.eventName == "e.install.cancel") {
+        } else if (Is(event.eventName, "e.install.cancel")) {
             installs_.Finish(product, index, Outcome::Cancelled);
         } else {
             installs_.Mark(product, index, false);
@@ -235,7 +232,7 @@ private:
 }  // namespace
 
 bool IsInterfaceEvent(const TrackedEvent& event) {
-    static const std::set<std::string> kInterfaceComponents = {
+    static constexpr std::string_view kInterfaceComponents[] = {
         "wp.page",
         "wp.button",
         "wp.combobox",
@@ -253,7 +250,10 @@ bool IsInterfaceEvent(const TrackedEvent& event) {
         "wp.install.reboot",
         "wp.warning",
         "wp.downloadsp"};
-    return kInterfaceComponents.count(event.component) > 0;
+    for (const std::string_view component : kInterfaceComponents) {
+        if (Is(event.component, component)) return true;
+    }
+    return false;
 }
 
 RunTimeline BuildTimeline(std::vector<TimedEvent> events) {

@@ -1,5 +1,7 @@
 #include "SummaryDownloads.h"
 
+#include "TextMatch.h"
+
 namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -53,23 +55,23 @@ void DownloadHosts::Add(const std::string& eventName, const std::string& url) {
             attempt();
         }
     };
-    if (eventName == "e.download.begin") {
+    if (Is(eventName, "e.download.begin")) {
         attempt();
         if (entry.open++ == 0) openInRun_.push_back(&entry);
-    } else if (eventName == "e.download.end") {
+    } else if (Is(eventName, "e.download.end")) {
         close();
         ++row.done;
         ++doneInRun_;
-    } else if (eventName == "e.download.cancel") {
+    } else if (Is(eventName, "e.download.cancel")) {
         close();
         ++row.cancelled;
-    } else if (eventName == "e.download.error") {
+    } else if (Is(eventName, "e.download.error")) {
         ++row.errors;
-    } else if (eventName == "e.download.retry") {
+    } else if (Is(eventName, "e.download.retry")) {
         ++row.retries;
-    } else if (eventName == "e.download.pause") {
+    } else if (Is(eventName, "e.download.pause")) {
         ++row.pauses;
-    } else if (eventName == "e.download.fallback") {
+    } else if (Is(eventName, "e.download.fallback")) {
         ++row.fallbacks;
     }
 }

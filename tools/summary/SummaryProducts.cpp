@@ -1,5 +1,7 @@
 #include "SummaryProducts.h"
 
+#include "TextMatch.h"
+
 namespace {
 
 std::string Lowered(std::string text) {
@@ -41,15 +43,15 @@ void ProductInstalls::Install(const std::string& eventName, const std::string& p
         entry.lastRun = run_;
         ++row.runs;
     }
-    if (eventName == "e.install.begin") {
+    if (Is(eventName, "e.install.begin")) {
         ++row.begun;
-    } else if (eventName == "e.install.end") {
+    } else if (Is(eventName, "e.install.end")) {
         ++row.ended;
-    } else if (eventName == "e.install.error") {
+    } else if (Is(eventName, "e.install.error")) {
         ++row.failed;
         ++failedInRun_;
         lastFailed_ = &entry;
-    } else if (eventName == "e.install.cancel") {
+    } else if (Is(eventName, "e.install.cancel")) {
         ++row.cancelled;
     }
 }

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "TextMatch.h"
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+namespace {
 
 const std::string kNone;
 
@@ -38,17 +35,17 @@ void SummaryTally::Add(const TimedEvent& timed) {
         latestMs_ = std::max(*ms, latestMs_.value_or(*ms));
     }
     const std::optional<long long> ms = latestMs_;
-    if (event.component == "wp.page" && event.eventName == "e.page.init") {
+    if (Is(event.component, "wp.page") && Is(event.eventName, "e.page.init")) {
         pages_.Init(AttributeOf(event, "a.page.name"), ms);
-    } else if (event.component == "wp.page" && event.eventName == "e.page.destroy") {
+    } else if (Is(event.component, "wp.page") && Is(event.eventName, "e.page.destroy")) {
         pages_.Destroy(AttributeOf(event, "a.page.name"), ms);
-    } else if (event.component == "wp.download") {
+    } else if (Is(event.component, "wp.download")) {
         hosts_.Add(event.eventName, AttributeOf(event, "a.download.url"));
-    } else if (event.component == "wp.product" && StartsWith(event.eventName, "e.install.")) {
+    } else if (Is(event.component, "wp.product") && StartsWith(event.eventName, "e.install.")) {
         products_.Install(event.eventName, AttributeOf(event, "a.product.name"));
-    } else if (event.component == "wp.solution.over.error") {
+    } else if (Is(event.component, "wp.solution.over.error")) {
         products_.Solution(event.attributes);
-    } else if (event.component == "wp.setup") {
+    } else if (Is(event.component, "wp.setup")) {
         const auto result = event.attributes.find(kSetupResultKey);
         if (result != event.attributes.end()) {
             run_.resultKind = RunFacts::Result::Given;
@@ -63,12 +60,12 @@ void SummaryTally::Add(const TimedEvent& timed) {
 
 // "wp.setup.<phase>.begin" and ".end": a phase lasts from its begin to the end after it.
 void SummaryTally::AddPhase(const std::string& component, std::optional<long long> ms) {
-    const std::string prefix = "wp.setup.";
-    for (const std::string suffix : {".begin", ".end"}) {
+    constexpr std::string_view prefix = "wp.setup.";
+    for (const std::string_view suffix : {std::string_view(".begin"), std::string_view(".end")}) {
         if (!EndsWith(component, suffix) || component.size() <= prefix.size() + suffix.size()) continue;
         const std::string phase =
             component.substr(prefix.size(), component.size() - prefix.size() - suffix.size());
-        if (suffix == ".begin") {
+        if (Is(suffix, ".begin")) {
             phaseBegins_[phase] = ms;
             return;
         }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,8 +14,8 @@
 #include "FolderWalk.h"
 #include "PageFile.h"
 #include "RunPage.h"
+#include "RunPageWriter.h"
 #include "RunSource.h"
-#include "RunTimeline.h"
 #include "SummaryCsv.h"
 #include "SummaryPage.h"
 #include "SummaryRunList.h"
@@ -27,8 +28,6 @@ namespace {
 // counted whole); and names at most this many of its lines left out.
 constexpr std::size_t kEventsDrawn = 20000;
 constexpr std::size_t kLinesNamedPerRun = 100;
-// The memory of a page's text is kept for the next page up to this size.
-constexpr std::size_t kLargestPageKept = 1 << 20;
 
 // A relative URL of a path's bytes: everything but the unreserved characters
 // and the separator "/" percent-encoded.
@@ -109,6 +108,7 @@ public:
           page_(options.page),
           runsFolder_(hasPage_ ? RunPagesFolder(options.page) : std::wstring()) {
         source_.folder = Utf8FromWide(folder);
+        if (runPages_) pageWriter_ = std::make_unique<RunPageWriter>();
         if (hasPage_) runs_ = std::make_unique<RunList>(std::filesystem::path(page_).concat(L".part"));
         if (!options.csvFolder.empty()) csv_ = std::make_unique<SummaryCsv>(options.csvFolder);
     }
@@ -134,6 +134,7 @@ public:
         FolderWalk walk(folder_, skipped);
         std::wstring full, relative;
         while (walk.Next(full, relative)) ReadFile(full, relative);
+        TakeFinishedPages(true);
         counts_.runs = tally_.Runs();
         if (tally_.Runs() == 0) {
             Say("no run found under " + Utf8FromWide(folder_) + "; no page was written");
@@ -183,6 +184,9 @@ private:
         const bool isLog = format.kind == RunFileKind::DiagnosticLog;
         RunBeingRead run(tally_, runPages_ ? &recycler_ : nullptr, csv_.get(), relative);
         const RunFileRead read = ReadRunFile(in, lines, format, run);
+        // Closed before the run's page is written: under Wine a file created
+        // while another is open costs a fifth more.
+        in.close();
         counts_.bytes += read.bytes;
         if (!read.holdsRun) {
             if (read.lines == 0) return Skip(shown, relative, "empty");
@@ -212,23 +216,48 @@ private:
         const std::size_t events = run.EventCount();
         counts_.events += events;
         row.facts = tally_.EndRun();
-        if (runPages_) row.pageHref = WriteRunPage(row.number, relative, isLog, events, run);
+        if (!runPages_) return ListRun(row);
+        row.pageHref = GiveRunPage(row.number, relative, isLog, events, run);
+        // The row waits for its page, so that it links only to a page written.
+        rowsAwaitingPages_.push_back(std::move(row));
+        TakeFinishedPages(false);
+    }
+
+    void ListRun(const RunListRow& row) {
         if (runs_) runs_->Add(row);
         if (csv_) csv_->Run(row);
     }
 
-    // The page of one run through the page of --view; gives its address
-    // relative to the summary, or nothing when it could not be written.
-    std::string WriteRunPage(std::size_t number, const std::string& relative, bool isLog, std::size_t events,
-                             RunBeingRead& run) {
-        // Each folder is made once, when its first page is written: asking
-        // the file system again for every run costs a look-up each time.
+    // The rows whose pages are finished, in run order; wait: all of them.
+    void TakeFinishedPages(bool wait) {
+        if (!pageWriter_) return;
+        RunPageWriter::Done done;
+        while (pageWriter_->Take(done, wait)) {
+            recycler_.GiveBack(done.events);
+            RunListRow& row = rowsAwaitingPages_.front();
+            if (!done.written) {
+                Say("cannot write the page " + Utf8FromWide(done.file));
+                pagesFailed_ = true;
+                row.pageHref.clear();
+            }
+            ListRun(row);
+            rowsAwaitingPages_.pop_front();
+        }
+    }
+
+    // Gives the page of one run, the page of --view, to the page writer;
+    // gives its address relative to the summary.
+    std::string GiveRunPage(std::size_t number, const std::string& relative, bool isLog, std::size_t events,
+                            RunBeingRead& run) {
+        RunPageWriter::Job job;
         const std::string path = RunPagePath(number);
+        // Each folder is made once, here, before any of its pages is given
+        // to the page writer's threads: asking the file system again for
+        // every run costs a look-up each time.
         if ((number - 1) % kRunPagesPerFolder == 0 || !folderMade_) {
             std::error_code ignored;
-            if (!folderMade_) std::filesystem::create_directory(runsFolder_, ignored);
-            std::filesystem::create_directory(runsFolder_ / WideFromUtf8(path.substr(0, path.find('/'))),
-                                              ignored);
+            std::filesystem::create_directories(runsFolder_ / WideFromUtf8(path.substr(0, path.find('/'))),
+                                                ignored);
             folderMade_ = true;
         }
         std::string description = relative + (isLog ? " (diagnostic log)" : "");
@@ -247,20 +276,13 @@ private:
                 "session, "
                 "no set-up phase, none of the values the library sends but does not log).";
         }
-        RunTimeline timeline = BuildTimeline(std::move(run.events));
-        RenderRunPage(timeline, source, pageText_);
-        recycler_.GiveBack(timeline.events);
-        std::wstring file = runsFolderText_ + WideFromUtf8(path);
-        for (wchar_t& c : file) {
+        job.file = runsFolderText_ + WideFromUtf8(path);
+        for (wchar_t& c : job.file) {
             if (c == L'/') c = L'\\';
         }
-        const bool written = WriteTextFile(file, pageText_);
-        if (pageText_.capacity() > kLargestPageKept) std::string().swap(pageText_);
-        if (!written) {
-            Say("cannot write the page " + Utf8FromWide(file));
-            pagesFailed_ = true;
-            return {};
-        }
+        job.source = std::move(source);
+        job.events = std::move(run.events);
+        pageWriter_->Give(std::move(job));
         return UrlPath(runsFolder_.filename().u8string() + "/" + path);
     }
 
@@ -273,15 +295,16 @@ private:
     std::filesystem::path runsFolder_;
     std::wstring runsFolderText_ = (runsFolder_ / L"").wstring();  // with its separator, for page paths
     bool folderMade_ = false;
-    // Kept from run to run with their memory: the events of the run whose
-    // page is drawn, and the text of that page.
+    // The events kept for the run pages, their memory reused from run to run.
     EventRecycler recycler_;
-    std::string pageText_;
+    std::deque<RunListRow> rowsAwaitingPages_;  // in run order
     SummaryTally tally_;
     SummarySource source_;
     std::unique_ptr<RunList> runs_;
     std::unique_ptr<SummaryCsv> csv_;
     bool pagesFailed_ = false;
+    // Last, so that its thread stops before anything else goes.
+    std::unique_ptr<RunPageWriter> pageWriter_;
 };
 
 }  // namespace

@@ -63,6 +63,12 @@ string(APPEND flags " /Brepro /clang:-ffile-prefix-map=${VKT_MSVC_TOOLCHAIN}=/vk
 string(APPEND flags " -Xclang -gno-codeview-command-line /clang:-fdebug-compilation-dir=.")
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
+# The shipping configuration inlines as GCC's -O2 does: CMake's default for
+# RelWithDebInfo adds /Ob1, which inlines only what is marked inline and left
+# the tools' readers a third slower than the GCC-ABI build.
+foreach(language C CXX)
+    set(CMAKE_${language}_FLAGS_RELWITHDEBINFO_INIT "/Zi /O2 /Ob2 /DNDEBUG")
+endforeach()
 
 # No MSVC library exists here: every library is named, the start-up included
 # (runtime/msvc, linked by the project), and import libraries come from the

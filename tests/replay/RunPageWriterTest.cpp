@@ -1,6 +1,7 @@
 // The page writer finishes pages on two threads, in any order, and gives
 // them back in the order they were given, each with its own run's events:
 // the summary's rows link to the right pages, and only to pages written.
+// Without threads (none could be started) the caller draws them, alike.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,10 +21,12 @@ std::string FileText(const std::wstring& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(RunPageWriter, GivesPagesBackInTheOrderGivenAndNamesThoseNotWritten) {
+class RunPageWriterTest : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(RunPageWriterTest, GivesPagesBackInTheOrderGivenAndNamesThoseNotWritten) {
     ScratchEnvironment env;
     Dice dice(31);
-    RunPageWriter writer;
+    RunPageWriter writer(GetParam());
     std::vector<RunPageWriter::Done> taken;
     constexpr std::size_t kPages = 60;
     for (std::size_t number = 0; number < kPages; ++number) {
@@ -61,5 +64,7 @@ TEST(RunPageWriter, GivesPagesBackInTheOrderGivenAndNamesThoseNotWritten) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, RunPageWriterTest, testing::Values(std::size_t{2}, std::size_t{0}));
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "RunPageWriter.h"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "PageFile.h"
@@ -13,13 +14,17 @@ constexpr std::size_t kLargestPageKept = 1 << 20;
 
 }  // namespace
 
-RunPageWriter::RunPageWriter() {
+RunPageWriter::RunPageWriter(std::size_t threads) {
     // One thread at a time, each running before the next starts: the C++
     // library of the MSVC-ABI build keeps a thread's data in a function's
     // static, made unguarded on first use (see the toolchain's flags), so
     // two threads starting at once could both make it.
-    for (std::size_t i = 0; i < kThreads; ++i) {
-        threads_.emplace_back([this] { Work(); });
+    for (std::size_t i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;  // the threads made so far do the work
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return started_ == i + 1; });
     }
@@ -35,6 +40,10 @@ RunPageWriter::~RunPageWriter() {
 }
 
 void RunPageWriter::Give(Job job) {
+    if (threads_.empty()) {
+        done_.emplace(nextGiven_++, Draw(std::move(job), callerPageText_));
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     // Waits on the thread, never on the caller, who takes pages only
     // between the runs it gives.
@@ -74,24 +83,29 @@ void RunPageWriter::Work() {
         jobs_.pop_front();
         lock.unlock();
 
-        Done done;
-        done.file = job.file;
-        // A page that cannot be drawn (no memory for a huge run) is a page
-        // not written, never the end of the program, as an exception
-        // leaving a thread would be.
-        try {
-            RunTimeline timeline = BuildTimeline(std::move(job.events));
-            RenderRunPage(timeline, job.source, pageText);
-            done.written = WriteTextFile(job.file, pageText);
-            done.events = std::move(timeline.events);
-        } catch (const std::exception&) {
-            done.written = false;
-        }
-        if (pageText.capacity() > kLargestPageKept) std::string().swap(pageText);
+        Done done = Draw(std::move(job), pageText);
 
         lock.lock();
         done_.emplace(number, std::move(done));
         lock.unlock();
         changed_.notify_all();
     }
+}
+
+RunPageWriter::Done RunPageWriter::Draw(Job job, std::string& pageText) {
+    Done done;
+    done.file = job.file;
+    // A page that cannot be drawn (no memory for a huge run) is a page not
+    // written, never the end of the program, as an exception leaving a
+    // thread would be.
+    try {
+        RunTimeline timeline = BuildTimeline(std::move(job.events));
+        RenderRunPage(timeline, job.source, pageText);
+        done.written = WriteTextFile(job.file, pageText);
+        done.events = std::move(timeline.events);
+    } catch (const std::exception&) {
+        done.written = false;
+    }
+    if (pageText.capacity() > kLargestPageKept) std::string().swap(pageText);
+    return done;
 }

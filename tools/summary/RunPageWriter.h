@@ -3,9 +3,10 @@
 // the kernel and the Wine server) overlaps with drawing the next pages and
 // reading the next runs.
 // Pages are finished in the order they were given. At most kPagesWaiting
-// runs wait for the thread, and the caller takes finished pages back after
+// runs wait for the threads, and the caller takes finished pages back after
 // each run it gives, so a few runs' events are held at once: memory stays
-// flat however many runs.
+// flat however many runs. When no thread can be started, pages are drawn and
+// written as they are given, by the caller.
 #pragma once
 
 #include <condition_variable>
@@ -36,12 +37,12 @@ public:
         std::vector<TimedEvent> events;  // given back with their memory, for the next runs
     };
 
-    RunPageWriter();
+    explicit RunPageWriter(std::size_t threads = kThreads);
     ~RunPageWriter();
     RunPageWriter(const RunPageWriter&) = delete;
     RunPageWriter& operator=(const RunPageWriter&) = delete;
 
-    // Waits while kPagesWaiting pages wait for the thread.
+    // Waits while kPagesWaiting pages wait for the threads.
     void Give(Job job);
     // The oldest page given and not yet taken, once it is finished: false
     // when none is finished (wait false) or none is left (wait true).
@@ -49,6 +50,7 @@ public:
 
 private:
     void Work();
+    static Done Draw(Job job, std::string& pageText);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -58,5 +60,6 @@ private:
     std::size_t nextTaken_ = 0;
     std::size_t started_ = 0;  // threads running
     bool stopping_ = false;
+    std::string callerPageText_;        // for pages drawn by the caller
     std::vector<std::thread> threads_;  // last: started once everything they use is made
 };

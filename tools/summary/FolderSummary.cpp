@@ -184,8 +184,8 @@ private:
         const bool isLog = format.kind == RunFileKind::DiagnosticLog;
         RunBeingRead run(tally_, runPages_ ? &recycler_ : nullptr, csv_.get(), relative);
         const RunFileRead read = ReadRunFile(in, lines, format, run);
-        // Closed before the run's page is written: under Wine a file created
-        // while another is open costs a fifth more.
+        // Closed as soon as it is read, not when the run is done: under Wine,
+        // creating a file (the run pages) while others are open costs more.
         in.close();
         counts_.bytes += read.bytes;
         if (!read.holdsRun) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string_view>
 
+#include "PhaseWaypoint.h"
 #include "TextMatch.h"
 
 namespace {
@@ -11,20 +12,6 @@ namespace {
 std::string AttributeOf(const TrackedEvent& event, const std::string& key) {
     const auto found = event.attributes.find(key);
     return found == event.attributes.end() ? std::string() : found->second;
-}
-
-// "wp.setup.<phase>.begin" and "wp.setup.<phase>.end".
-bool ReadPhaseWaypoint(const std::string& component, std::string& phase, bool& begin) {
-    constexpr std::string_view prefix = "wp.setup.";
-    if (!StartsWith(component, prefix)) return false;
-    for (const std::string_view suffix : {std::string_view(".begin"), std::string_view(".end")}) {
-        if (EndsWith(component, suffix) && component.size() > prefix.size() + suffix.size()) {
-            phase = component.substr(prefix.size(), component.size() - prefix.size() - suffix.size());
-            begin = Is(suffix, ".begin");
-            return true;
-        }
-    }
-    return false;
 }
 
 bool IsInstallEvent(const TrackedEvent& event) {

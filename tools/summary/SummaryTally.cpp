@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PhaseWaypoint.h"
 #include "TextMatch.h"
 
 namespace {
@@ -53,28 +54,23 @@ void SummaryTally::Add(const TimedEvent& timed) {
         } else if (run_.resultKind == RunFacts::Result::NoDestroy) {
             run_.resultKind = RunFacts::Result::NotGiven;
         }
-    } else if (StartsWith(event.component, "wp.setup.")) {
-        AddPhase(event.component, ms);
+    } else {
+        std::string phase;
+        bool begin = false;
+        if (ReadPhaseWaypoint(event.component, phase, begin)) AddPhase(phase, begin, ms);
     }
 }
 
-// "wp.setup.<phase>.begin" and ".end": a phase lasts from its begin to the end after it.
-void SummaryTally::AddPhase(const std::string& component, std::optional<long long> ms) {
-    constexpr std::string_view prefix = "wp.setup.";
-    for (const std::string_view suffix : {std::string_view(".begin"), std::string_view(".end")}) {
-        if (!EndsWith(component, suffix) || component.size() <= prefix.size() + suffix.size()) continue;
-        const std::string phase =
-            component.substr(prefix.size(), component.size() - prefix.size() - suffix.size());
-        if (Is(suffix, ".begin")) {
-            phaseBegins_[phase] = ms;
-            return;
-        }
-        const auto begin = phaseBegins_.find(phase);
-        if (begin == phaseBegins_.end()) return;
-        if (begin->second && ms) durations_.AddPhase(phase, *ms - *begin->second);
-        phaseBegins_.erase(begin);
+// A phase lasts from its begin to the end after it.
+void SummaryTally::AddPhase(const std::string& phase, bool begin, std::optional<long long> ms) {
+    if (begin) {
+        phaseBegins_[phase] = ms;
         return;
     }
+    const auto began = phaseBegins_.find(phase);
+    if (began == phaseBegins_.end()) return;
+    if (began->second && ms) durations_.AddPhase(phase, *ms - *began->second);
+    phaseBegins_.erase(began);
 }
 
 RunFacts SummaryTally::EndRun() {

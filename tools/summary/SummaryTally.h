@@ -53,7 +53,7 @@ public:
     const RunDurations& Durations() const { return durations_; }
 
 private:
-    void AddPhase(const std::string& component, std::optional<long long> ms);
+    void AddPhase(const std::string& phase, bool begin, std::optional<long long> ms);
 
     std::size_t runs_ = 0;
     ResultCounts results_;

@@ -64,11 +64,11 @@ string(APPEND flags " -Xclang -gno-codeview-command-line /clang:-fdebug-compilat
 set(CMAKE_C_FLAGS_INIT "${flags}")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 # The shipping configuration inlines as GCC's -O2 does: CMake's default for
-# RelWithDebInfo adds /Ob1, which inlines only what is marked inline and left
-# the tools' readers a third slower than the GCC-ABI build.
-foreach(language C CXX)
-    set(CMAKE_${language}_FLAGS_RELWITHDEBINFO_INIT "/Zi /O2 /Ob2 /DNDEBUG")
-endforeach()
+# RelWithDebInfo has /Ob1, which inlines only what is marked inline and left
+# the tools' readers a third slower than the GCC-ABI build. CMake appends its
+# default to any _INIT set here, so the flags are set in a rules override,
+# which CMake reads after its own platform files.
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/msvc-flag-overrides.cmake)
 
 # No MSVC library exists here: every library is named, the start-up included
 # (runtime/msvc, linked by the project), and import libraries come from the

@@ -9,9 +9,9 @@
 
 namespace {
 
-std::string AttributeOf(const TrackedEvent& event, const std::string& key) {
-    const auto found = event.attributes.find(key);
-    return found == event.attributes.end() ? std::string() : found->second;
+std::string AttributeOf(const TrackedEvent& event, std::string_view key) {
+    const std::string* value = FindAttribute(event, key);
+    return value != nullptr ? *value : std::string();
 }
 
 bool IsInstallEvent(const TrackedEvent& event) {

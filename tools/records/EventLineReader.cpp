@@ -111,8 +111,7 @@ private:
             sawAttributes = true;
             return Object([&](std::string_view attribute) { return Attribute(attribute, event.attributes); });
         });
-        const auto eventName = event.attributes.find("a.event.name");
-        if (eventName != event.attributes.end()) event.eventName = eventName->second;
+        if (const std::string* eventName = FindAttribute(event, "a.event.name")) event.eventName = *eventName;
         return ok;
     }
 

@@ -30,7 +30,7 @@ void DownloadHosts::BeginRun() {
 
 void DownloadHosts::Add(const std::string& eventName, const std::string& url) {
     // The events of one download name the same URL one after another.
-    if (lastEntry_ == nullptr || url != lastUrl_) {
+    if (lastEntry_ == nullptr || !Is(url, lastUrl_)) {
         const std::string host = HostOfUrl(url);
         lastEntry_ = &byHost_[host];
         lastUrl_ = url;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "TextMatch.h"
+
 struct HostRow {
     std::string host;
     std::size_t runs = 0;  // that made any download event naming the host
@@ -45,7 +47,7 @@ private:
         std::size_t open = 0;  // this run's attempts not yet ended
     };
 
-    std::map<std::string, Entry> byHost_;
+    std::map<std::string, Entry, TextOrder> byHost_;
     std::vector<Entry*> openInRun_;
     Entry* lastEntry_ = nullptr;  // of lastUrl_
     std::string lastUrl_;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "TextMatch.h"
+
 struct DurationRow {
     std::size_t count = 0;
     long long shortestMs = 0, longestMs = 0;
@@ -38,6 +40,6 @@ public:
 private:
     DurationRow runs_;
     std::vector<std::pair<std::string, DurationRow>> phases_;
-    std::map<std::string, std::size_t> phaseIndex_;
+    std::map<std::string, std::size_t, TextOrder> phaseIndex_;
     std::array<std::size_t, kDurationBandSeconds.size() + 1> bands_{};
 };

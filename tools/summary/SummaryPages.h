@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TextMatch.h"
+
 struct PageRow {
     std::string name;
     std::size_t runsReached = 0;  // a run that opens a page twice counts once
@@ -43,7 +45,7 @@ private:
     std::size_t Meet(const std::string& name);
 
     std::vector<Entry> entries_;
-    std::map<std::string, std::size_t> byName_;
+    std::map<std::string, std::size_t, TextOrder> byName_;
     std::list<std::size_t> order_;  // indices into entries_
     std::size_t run_ = 0;
     std::optional<std::size_t> previous_;  // the page this run met last

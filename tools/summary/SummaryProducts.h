@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TextMatch.h"
+
 // The installer's own keys on "wp.solution.over.error".
 constexpr const char* kSolutionErrorCodeKey = "a.solution.error.code";
 constexpr const char* kSolutionOfferedKey = "a.solution.offered";
@@ -45,7 +47,7 @@ private:
         std::size_t lastRun = 0;
     };
 
-    std::map<std::string, Entry> byProduct_;
+    std::map<std::string, Entry, TextOrder> byProduct_;
     ProductRow noProduct_;
     std::size_t run_ = 0;
     Entry* lastFailed_ = nullptr;

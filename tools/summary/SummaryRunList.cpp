@@ -28,22 +28,50 @@ RunList::~RunList() {
     std::filesystem::remove(path_, ignored);
 }
 
+namespace {
+
+void AppendCount(std::string& out, std::size_t count) { out += std::to_string(count); }
+
+}  // namespace
+
+// Appended into one text kept from row to row: a row costs no allocation.
 void RunList::Add(const RunListRow& row) {
     const RunFacts& facts = row.facts;
-    const std::string number = std::to_string(row.number);
-    std::string html = "<tr class=\"run\" data-run=\"" + number + "\" data-events=\"" +
-                       std::to_string(facts.events) + "\" data-result=\"" + HtmlEscaped(ResultText(facts)) +
-                       "\"><td class=\"n\">" + number + "</td><td class=\"file\">";
-    const std::string file = HtmlEscaped(row.file);
-    html += row.pageHref.empty() ? file : "<a href=\"" + HtmlEscaped(row.pageHref) + "\">" + file + "</a>";
-    html += "</td><td>" + HtmlEscaped(row.kind) + "</td><td class=\"n\">" + std::to_string(facts.events) +
-            "</td><td>" + HtmlEscaped(ResultText(facts)) + "</td><td class=\"n\">" +
-            (facts.durationMs ? page::DurationText(*facts.durationMs) : std::string("-")) + "</td><td>" +
-            HtmlEscaped(Shortened(ValidUtf8(facts.lastPage), page::kLabelCharacters)) +
-            "</td><td class=\"n\">" + std::to_string(facts.pagesReached) + "</td><td class=\"n\">" +
-            std::to_string(facts.downloadsNotDone) + "</td><td class=\"n\">" +
-            std::to_string(facts.installsFailed) + "</td><td class=\"n\">" +
-            std::to_string(row.linesLeftOut) + "</td></tr>\n";
+    const std::string result = ResultText(facts);
+    std::string& html = row_;
+    html.clear();
+    html += "<tr class=\"run\" data-run=\"";
+    AppendCount(html, row.number);
+    html += "\" data-events=\"";
+    AppendCount(html, facts.events);
+    html += "\" data-result=\"";
+    AppendHtmlEscaped(html, result);
+    html += "\"><td class=\"n\">";
+    AppendCount(html, row.number);
+    html += "</td><td class=\"file\">";
+    if (!row.pageHref.empty()) {
+        html += "<a href=\"";
+        AppendHtmlEscaped(html, row.pageHref);
+        html += "\">";
+    }
+    AppendHtmlEscaped(html, row.file);
+    if (!row.pageHref.empty()) html += "</a>";
+    html += "</td><td>";
+    AppendHtmlEscaped(html, row.kind);
+    html += "</td><td class=\"n\">";
+    AppendCount(html, facts.events);
+    html += "</td><td>";
+    AppendHtmlEscaped(html, result);
+    html += "</td><td class=\"n\">";
+    html += facts.durationMs ? page::DurationText(*facts.durationMs) : std::string("-");
+    html += "</td><td>";
+    AppendHtmlEscaped(html, Shortened(ValidUtf8(facts.lastPage), page::kLabelCharacters));
+    for (const std::size_t count :
+         {facts.pagesReached, facts.downloadsNotDone, facts.installsFailed, row.linesLeftOut}) {
+        html += "</td><td class=\"n\">";
+        AppendCount(html, count);
+    }
+    html += "</td></tr>\n";
     spool_.write(html.data(), static_cast<std::streamsize>(html.size()));
     ++count_;
 }

@@ -40,6 +40,7 @@ private:
     std::filesystem::path path_;
     std::fstream spool_;
     std::size_t count_ = 0;
+    std::string row_;  // the row being written, its memory kept
 };
 
 // The text of a result as the page shows it.

@@ -1,6 +1,7 @@
 #include "SummaryTally.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "PhaseWaypoint.h"
 #include "TextMatch.h"
@@ -9,9 +10,9 @@ namespace {
 
 const std::string kNone;
 
-const std::string& AttributeOf(const TrackedEvent& event, const std::string& key) {
-    const auto found = event.attributes.find(key);
-    return found == event.attributes.end() ? kNone : found->second;
+const std::string& AttributeOf(const TrackedEvent& event, std::string_view key) {
+    const std::string* value = FindAttribute(event, key);
+    return value != nullptr ? *value : kNone;
 }
 
 }  // namespace
@@ -47,10 +48,9 @@ void SummaryTally::Add(const TimedEvent& timed) {
     } else if (Is(event.component, "wp.solution.over.error")) {
         products_.Solution(event.attributes);
     } else if (Is(event.component, "wp.setup")) {
-        const auto result = event.attributes.find(kSetupResultKey);
-        if (result != event.attributes.end()) {
+        if (const std::string* result = FindAttribute(event, kSetupResultKey)) {
             run_.resultKind = RunFacts::Result::Given;
-            run_.result = result->second;
+            run_.result = *result;
         } else if (run_.resultKind == RunFacts::Result::NoDestroy) {
             run_.resultKind = RunFacts::Result::NotGiven;
         }
@@ -97,5 +97,5 @@ RunFacts SummaryTally::EndRun() {
     pages_.EndRun();
     hosts_.EndRun();
     products_.EndRun();
-    return run_;
+    return std::move(run_);  // BeginRun starts the next afresh
 }

@@ -14,6 +14,7 @@
 #include "SummaryPages.h"
 #include "SummaryProducts.h"
 #include "SummaryTimes.h"
+#include "TextMatch.h"
 #include "TimedEvent.h"
 
 // The key on "wp.setup" that the installer gives its result in.
@@ -66,5 +67,5 @@ private:
     RunFacts run_;
     EventTimeReader times_;
     std::optional<long long> firstMs_, latestMs_;
-    std::map<std::string, std::optional<long long>> phaseBegins_;
+    std::map<std::string, std::optional<long long>, TextOrder> phaseBegins_;
 };

@@ -9,15 +9,11 @@
 // written as they are given, by the caller.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "OrderedWork.h"
 #include "RunPage.h"
 #include "TimedEvent.h"
 
@@ -37,29 +33,26 @@ public:
         std::vector<TimedEvent> events;  // given back with their memory, for the next runs
     };
 
-    explicit RunPageWriter(std::size_t threads = kThreads);
-    ~RunPageWriter();
-    RunPageWriter(const RunPageWriter&) = delete;
-    RunPageWriter& operator=(const RunPageWriter&) = delete;
+    explicit RunPageWriter(std::size_t threads = kThreads) : work_(threads, kPagesWaiting) {}
 
     // Waits while kPagesWaiting pages wait for the threads.
-    void Give(Job job);
+    void Give(Job job) { work_.Give(std::move(job)); }
     // The oldest page given and not yet taken, once it is finished: false
     // when none is finished (wait false) or none is left (wait true).
-    bool Take(Done& done, bool wait);
+    bool Take(Done& done, bool wait) { return work_.Take(done, wait); }
 
 private:
-    void Work();
-    static Done Draw(Job job, std::string& pageText);
+    // Draws and writes one page at a time, its page text's memory kept from
+    // page to page.
+    class Drawer {
+    public:
+        using Job = RunPageWriter::Job;
+        using Done = RunPageWriter::Done;
+        Done Do(Job job);
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::pair<std::size_t, Job>> jobs_;  // by the number given
-    std::map<std::size_t, Done> done_;              // by the number given
-    std::size_t nextGiven_ = 0;
-    std::size_t nextTaken_ = 0;
-    std::size_t started_ = 0;  // threads running
-    bool stopping_ = false;
-    std::string callerPageText_;        // for pages drawn by the caller
-    std::vector<std::thread> threads_;  // last: started once everything they use is made
+    private:
+        std::string pageText_;
+    };
+
+    OrderedWork<Drawer> work_;
 };

@@ -4,11 +4,7 @@
 
 namespace {
 
-// What is kept for reuse is bounded, so that one huge run does not hold its
-// memory for the rest of the summary: at most this many spare events and
-// attributes, and no text of more than this many bytes.
-constexpr std::size_t kMostSpareEvents = 4096;
-constexpr std::size_t kMostSpareNodes = 8 * kMostSpareEvents;
+// No spare text keeps more than this many bytes.
 constexpr std::size_t kLongestSpareText = 4096;
 
 void Release(std::string& text) {
@@ -55,12 +51,12 @@ void EventRecycler::GiveBack(std::vector<TimedEvent>& events) {
         TrackedEvent& event = timed.event;
         while (!event.attributes.empty()) {
             AttributeNode node = event.attributes.extract(event.attributes.begin());
-            if (spareNodes_.size() == kMostSpareNodes) continue;
+            if (spareNodes_.size() >= mostSpareNodes_) continue;
             Release(node.key());
             Release(node.mapped());
             spareNodes_.push_back(std::move(node));
         }
-        if (spareEvents_.size() == kMostSpareEvents) continue;
+        if (spareEvents_.size() >= mostSpareEvents_) continue;
         for (std::string* text : {&timed.time, &event.sessionId, &event.component, &event.eventName})
             Release(*text);
         spareEvents_.push_back(std::move(timed));

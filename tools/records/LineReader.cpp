@@ -3,7 +3,12 @@
 #include <cstring>
 
 LineReader::LineReader(std::istream& in, std::size_t longestLine)
-    : in_(in), longestLine_(longestLine), block_(kBlockBytes) {}
+    : in_(in), longestLine_(longestLine), ownBlock_(kBlockBytes), block_(ownBlock_) {}
+
+LineReader::LineReader(std::istream& in, std::vector<char>& block, std::size_t longestLine)
+    : in_(in), longestLine_(longestLine), block_(block) {
+    block_.resize(kBlockBytes);
+}
 
 bool LineReader::Fill() {
     if (atEnd_) return false;

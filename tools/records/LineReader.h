@@ -24,6 +24,9 @@ public:
     // Lines end at "\n", with a "\r" before it dropped; the last line needs no
     // line end.
     explicit LineReader(std::istream& in, std::size_t longestLine = kLongestLine);
+    // Reads into `block`, which the caller keeps from file to file so that a
+    // reader of many files allocates its block once.
+    LineReader(std::istream& in, std::vector<char>& block, std::size_t longestLine = kLongestLine);
 
     // The next line, or false at the end of the file (or when it cannot be read on).
     bool Next(FileLine& line);
@@ -42,7 +45,8 @@ private:
 
     std::istream& in_;
     std::size_t longestLine_;
-    std::vector<char> block_;
+    std::vector<char> ownBlock_;  // unless the caller gives one
+    std::vector<char>& block_;
     std::size_t at_ = 0, end_ = 0;
     std::string carried_;  // the start of a line that runs past the block
     bool clearCarried_ = false;

@@ -1,5 +1,8 @@
 #include "RunSource.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "EventLineReader.h"
 #include "LineReader.h"
 #include "SetupLogReader.h"
@@ -29,44 +32,9 @@ unsigned long long FileSize(std::istream& file) {
     return size > 0 ? static_cast<unsigned long long>(size) : 0;
 }
 
-}  // namespace
-
-RunFileFormat FormatOfRunFile(LineReader& lines) {
-    const std::string_view ahead = lines.Ahead();
-    return ReadRunFileFormat(ahead.substr(0, kRunFileHeadBytes));
-}
-
-RunFileRead ReadRunFile(std::istream& file, LineReader& lines, const RunFileFormat& format,
-                        RunReceiver& run) {
-    if (format.kind == RunFileKind::EventFile && format.encoding.encoding == TextEncoding::Utf8)
-        return ReadEventFileRun(lines, run);
-    RunFileText text(file, format);
-    RunFileRead read;
-    if (format.kind == RunFileKind::DiagnosticLog) {
-        read = ReadSetupLogRun(text.Stream(), run);
-    } else {
-        LineReader recoded(text.Stream());
-        read = ReadEventFileRun(recoded, run);
-    }
-    read.failed = read.failed || file.bad();
-    read.bytes = FileSize(file);
-    return read;
-}
-
-RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run) {
-    LogToRun sink(run);
-    const SetupLogTotals totals = ReadSetupLog(in, sink);
-    RunFileRead read;
-    read.failed = in.bad();
-    read.lines = totals.lines;
-    read.holdsRun = totals.HoldsRun();
-    return read;
-}
-
-RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run) {
+// The events of an SDK event file in UTF-8, read with `reader` into `event`.
+RunFileRead ReadEventLines(LineReader& lines, RunReceiver& run, EventLineReader& reader, TimedEvent& event) {
     FileLine line;
-    EventLineReader reader;
-    TimedEvent event;
     std::string problem;
     long long events = 0;
     while (lines.Next(line)) {
@@ -91,4 +59,54 @@ RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run) {
         }
     }
     return {lines.BytesRead(), lines.Number(), lines.Failed(), events > 0};
+}
+
+}  // namespace
+
+RunFileOutcome RunFileReader::Read(const std::wstring& path, RunReceiver& run) {
+    RunFileOutcome outcome;
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in) return outcome;
+    outcome.opened = true;
+    LineReader lines(in, block_);
+    // What the file is, from what the reader has ahead: its first block.
+    outcome.format = ReadRunFileFormat(lines.Ahead().substr(0, kRunFileHeadBytes));
+    if (!outcome.format.encoding.unreadable.empty() || outcome.format.empty) return outcome;
+    outcome.read = ReadText(in, lines, outcome.format, run);
+    return outcome;
+}
+
+// An event file in UTF-8 straight from `lines`, any other through the reader
+// of its kind in its encoding.
+RunFileRead RunFileReader::ReadText(std::istream& file, LineReader& lines, const RunFileFormat& format,
+                                    RunReceiver& run) {
+    if (format.kind == RunFileKind::EventFile && format.encoding.encoding == TextEncoding::Utf8)
+        return ReadEventLines(lines, run, eventLines_, event_);
+    RunFileText text(file, format);
+    RunFileRead read;
+    if (format.kind == RunFileKind::DiagnosticLog) {
+        read = ReadSetupLogRun(text.Stream(), run);
+    } else {
+        LineReader recoded(text.Stream());
+        read = ReadEventLines(recoded, run, eventLines_, event_);
+    }
+    read.failed = read.failed || file.bad();
+    read.bytes = FileSize(file);
+    return read;
+}
+
+RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run) {
+    LogToRun sink(run);
+    const SetupLogTotals totals = ReadSetupLog(in, sink);
+    RunFileRead read;
+    read.failed = in.bad();
+    read.lines = totals.lines;
+    read.holdsRun = totals.HoldsRun();
+    return read;
+}
+
+RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run) {
+    EventLineReader reader;
+    TimedEvent event;
+    return ReadEventLines(lines, run, reader, event);
 }

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <vector>
 
+#include "EventLineReader.h"
 #include "LineReader.h"
 #include "RunFileFormat.h"
 #include "TimedEvent.h"
@@ -30,15 +32,33 @@ struct RunFileRead {
     bool holdsRun = false;  // an event file with an event, a log with a line of the library
 };
 
-// What the file is, from what the reader of a file that has given no line
-// yet has ahead.
-RunFileFormat FormatOfRunFile(LineReader& lines);
+// A run file as RunFileReader found it.
+struct RunFileOutcome {
+    bool opened = false;
+    RunFileFormat format;  // when opened
+    RunFileRead read;      // when opened, in a readable encoding and not empty
+};
 
-// Reads the run of `file`, whose reader `lines` has given no line yet, as
-// `format` (from FormatOfRunFile) says: an event file in UTF-8 straight from
-// `lines`, any other through the reader of its kind in its encoding. bytes
-// are those of the file.
-RunFileRead ReadRunFile(std::istream& file, LineReader& lines, const RunFileFormat& format, RunReceiver& run);
+// Reads run files one after another. What it reads with (the block of the
+// line reader, the event being read and the memory of its attributes) is kept
+// from file to file: reading a file of SDK lines then allocates next to
+// nothing.
+class RunFileReader {
+public:
+    // Opens the file, tells what it is (an event file or a diagnostic log, in
+    // any encoding of TextEncoding.h) and, when it is in a readable encoding
+    // and not empty, streams its run to `run`. The file is closed before this
+    // returns.
+    RunFileOutcome Read(const std::wstring& path, RunReceiver& run);
+
+private:
+    RunFileRead ReadText(std::istream& file, LineReader& lines, const RunFileFormat& format,
+                         RunReceiver& run);
+
+    std::vector<char> block_;
+    EventLineReader eventLines_;
+    TimedEvent event_;
+};
 
 // The events of an SDK event file in UTF-8, line by line (a UTF-8 byte-order
 // mark at the start is passed over, as the page of one run does).

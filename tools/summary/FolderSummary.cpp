@@ -13,8 +13,10 @@
 #include "EventRecycler.h"
 #include "FolderWalk.h"
 #include "PageFile.h"
+#include "RunNotes.h"
 #include "RunPage.h"
 #include "RunPageWriter.h"
+#include "RunReadAhead.h"
 #include "RunSource.h"
 #include "SummaryCsv.h"
 #include "SummaryPage.h"
@@ -25,9 +27,9 @@
 namespace {
 
 // The page of one run holds at most this many events (a huge file is still
-// counted whole); and names at most this many of its lines left out.
+// counted whole).
 constexpr std::size_t kEventsDrawn = 20000;
-constexpr std::size_t kLinesNamedPerRun = 100;
+static_assert(RunReadAhead::kMostEventsHeld <= kEventsDrawn, "a run read ahead is drawn whole");
 
 // A relative URL of a path's bytes: everything but the unreserved characters
 // and the separator "/" percent-encoded.
@@ -48,12 +50,13 @@ std::string UrlPath(const std::string& utf8) {
     return url;
 }
 
-// One file's run as it is read: counted by the tally, kept for its own page,
+// One file's run as it is counted: by the tally, kept for its own page,
 // streamed to the tables.
 class RunBeingRead : public RunReceiver {
 public:
     // recycler: where the events kept for the page are copied, or nothing
-    // when the run has no page.
+    // when they are not copied (the run has no page, or they come already
+    // held).
     RunBeingRead(SummaryTally& tally, EventRecycler* recycler, SummaryCsv* csv, const std::string& file)
         : tally_(tally), recycler_(recycler), csv_(csv), file_(file), number_(tally.Runs() + 1) {
         tally_.BeginRun();
@@ -66,29 +69,15 @@ public:
         // Only a file that holds a run has events, so its number is known.
         if (csv_ != nullptr) csv_->Event(number_, file_, event);
     }
-    void LineLeftOut(std::size_t line, const std::string& why) override {
-        if (problems.size() < kLinesNamedPerRun) problems.push_back(Where(line) + why);
-        ++linesLeftOut;
-    }
-    void LineGuessed(std::size_t line, const std::string& what) override {
-        if (guesses.size() < kLinesNamedPerRun) guesses.push_back(Where(line) + what);
-        ++linesGuessed;
-    }
+    void LineLeftOut(std::size_t line, const std::string& why) override { notes.LeftOut(line, why); }
+    void LineGuessed(std::size_t line, const std::string& what) override { notes.Guessed(line, what); }
 
     std::size_t EventCount() const { return events_; }
 
     std::vector<TimedEvent> events;
-    std::vector<std::string> problems;  // the first ones
-    std::size_t linesLeftOut = 0;
-    std::vector<std::string> guesses;  // the first ones
-    std::size_t linesGuessed = 0;
+    RunNotes notes;
 
 private:
-    // Line 0 stands for the file as a whole.
-    static std::string Where(std::size_t line) {
-        return line == 0 ? std::string() : "line " + std::to_string(line) + ": ";
-    }
-
     SummaryTally& tally_;
     EventRecycler* recycler_;
     SummaryCsv* csv_;
@@ -109,6 +98,8 @@ public:
           runsFolder_(hasPage_ ? RunPagesFolder(options.page) : std::wstring()) {
         source_.folder = Utf8FromWide(folder);
         if (runPages_) pageWriter_ = std::make_unique<RunPageWriter>();
+        if (options.readAheadThreads > 0)
+            readAhead_ = std::make_unique<RunReadAhead>(options.readAheadThreads);
         if (hasPage_) runs_ = std::make_unique<RunList>(std::filesystem::path(page_).concat(L".part"));
         if (!options.csvFolder.empty()) csv_ = std::make_unique<SummaryCsv>(options.csvFolder);
     }
@@ -132,8 +123,7 @@ public:
         if (hasPage_) skipped = {page_.wstring(), runsFolder_.wstring(), page_.wstring() + L".part"};
         if (csv_) skipped.push_back(std::filesystem::path(options_.csvFolder).wstring());
         FolderWalk walk(folder_, skipped);
-        std::wstring full, relative;
-        while (walk.Next(full, relative)) ReadFile(full, relative);
+        ReadFiles(walk);
         TakeFinishedPages(true);
         counts_.runs = tally_.Runs();
         if (tally_.Runs() == 0) {
@@ -169,50 +159,109 @@ private:
         Say(shown + " holds no run (" + why + "); skipped");
     }
 
-    void ReadFile(const std::wstring& full, const std::wstring& relativeWide) {
-        const std::string shown = Utf8FromWide(full);
-        const std::string relative = Utf8FromWide(relativeWide);
+    // Small files are read ahead, on threads; each file is counted in turn,
+    // in the walk's order.
+    void ReadFiles(FolderWalk& walk) {
+        struct Pending {
+            FoundFile file;
+            bool readAhead;
+        };
+        std::deque<Pending> pending;
+        // Files given: those waiting for a thread and one with each thread.
+        const std::size_t mostPending = readAhead_ ? RunReadAhead::kFilesWaiting + readAhead_->Threads() : 1;
+        FoundFile found;
+        bool more = true;
+        for (;;) {
+            while (more && pending.size() < mostPending) {
+                more = walk.Next(found);
+                if (!more) break;
+                const bool small = readAhead_ && found.bytes <= RunReadAhead::kLargestFileHeld;
+                if (small) readAhead_->Give({found.full, TakeSpareEvents()});
+                pending.push_back({std::move(found), small});
+            }
+            if (pending.empty()) return;
+            const Pending next = std::move(pending.front());
+            pending.pop_front();
+            RunReadAhead::Done done;
+            if (next.readAhead && readAhead_->Take(done) && !done.leftToCaller) {
+                ReadFile(next.file, &done);
+            } else {
+                ReadFile(next.file, nullptr);
+            }
+            GiveBackEvents(done.events);
+        }
+    }
+
+    void GiveBackEvents(std::vector<TimedEvent>& events) {
+        // As many as files can be in flight; the memory of any more is let go.
+        constexpr std::size_t kMostSpareRuns = 16;
+        if (events.capacity() != 0 && spareEvents_.size() < kMostSpareRuns)
+            spareEvents_.push_back(std::move(events));
+        events.clear();
+    }
+
+    // The memory of a run's events taken back, for the next file read ahead.
+    std::vector<TimedEvent> TakeSpareEvents() {
+        std::vector<TimedEvent> spare;
+        if (spareEvents_.empty()) return spare;
+        spare = std::move(spareEvents_.back());
+        spareEvents_.pop_back();
+        return spare;
+    }
+
+    // held: the file as read ahead; nothing when it is read here.
+    void ReadFile(const FoundFile& file, RunReadAhead::Done* held) {
+        // The full path is shown only in messages, so it is made only for them.
+        const auto shownPath = [&] { return Utf8FromWide(file.full); };
+        const std::string relative = Utf8FromWide(file.relative);
         ++counts_.files;
         ++source_.files;
-        std::ifstream in(std::filesystem::path(full), std::ios::binary);
-        if (!in) return Skip(shown, relative, "it cannot be read");
-        LineReader lines(in);
-        const RunFileFormat format = FormatOfRunFile(lines);
+        RunBeingRead run(tally_, runPages_ && held == nullptr ? &recycler_ : nullptr, csv_.get(), relative);
+        RunFileOutcome outcome;
+        if (held == nullptr) {
+            outcome = fileReader_.Read(file.full, run);
+        } else {
+            outcome = std::move(held->outcome);
+            for (const TimedEvent& event : held->events) run.Event(event);
+            run.notes = std::move(held->notes);
+            if (runPages_) run.events = std::move(held->events);
+        }
+        if (!outcome.opened) return Skip(shownPath(), relative, "it cannot be read");
+        const RunFileFormat& format = outcome.format;
         if (!format.encoding.unreadable.empty())
-            return Skip(shown, relative, "it is " + format.encoding.unreadable);
-        if (format.empty) return Skip(shown, relative, "empty");
+            return Skip(shownPath(), relative, "it is " + format.encoding.unreadable);
+        if (format.empty) return Skip(shownPath(), relative, "empty");
         const bool isLog = format.kind == RunFileKind::DiagnosticLog;
-        RunBeingRead run(tally_, runPages_ ? &recycler_ : nullptr, csv_.get(), relative);
-        const RunFileRead read = ReadRunFile(in, lines, format, run);
-        // Closed as soon as it is read, not when the run is done: under Wine,
-        // creating a file (the run pages) while others are open costs more.
-        in.close();
+        const RunFileRead& read = outcome.read;
         counts_.bytes += read.bytes;
         if (!read.holdsRun) {
-            if (read.lines == 0) return Skip(shown, relative, "empty");
-            return Skip(shown, relative,
+            if (read.lines == 0) return Skip(shownPath(), relative, "empty");
+            return Skip(shownPath(), relative,
                         "none of its " + std::to_string(read.lines) +
                             (isLog ? " lines is a line of the library" : " lines is an event"));
         }
-        if (read.failed) run.LineLeftOut(read.lines + 1, "the file could not be read on");
-        for (const std::string& problem : run.problems) Say(shown + ": " + problem + " (left out)");
-        if (run.linesLeftOut > run.problems.size()) {
-            Say(shown + ": and " + std::to_string(run.linesLeftOut - run.problems.size()) +
+        RunNotes& notes = run.notes;
+        if (read.failed) notes.LeftOut(read.lines + 1, "the file could not be read on");
+        const std::string shown =
+            notes.problems.empty() && notes.guesses.empty() ? std::string() : shownPath();
+        for (const std::string& problem : notes.problems) Say(shown + ": " + problem + " (left out)");
+        if (notes.linesLeftOut > notes.problems.size()) {
+            Say(shown + ": and " + std::to_string(notes.linesLeftOut - notes.problems.size()) +
                 " more lines left out");
         }
-        for (const std::string& guess : run.guesses) Say(shown + ": " + guess);
-        for (const std::string& problem : run.problems) {
+        for (const std::string& guess : notes.guesses) Say(shown + ": " + guess);
+        for (const std::string& problem : notes.problems) {
             if (source_.linesLeftOut.size() < kSummaryProblemsNamed)
                 source_.linesLeftOut.push_back(relative + ": " + problem);
         }
-        counts_.linesLeftOut += run.linesLeftOut;
-        source_.linesLeftOutCount += run.linesLeftOut;
+        counts_.linesLeftOut += notes.linesLeftOut;
+        source_.linesLeftOutCount += notes.linesLeftOut;
 
         RunListRow row;
         row.number = tally_.Runs() + 1;
         row.file = relative;
         row.kind = isLog ? "diagnostic log" : "event file";
-        row.linesLeftOut = run.linesLeftOut;
+        row.linesLeftOut = notes.linesLeftOut;
         const std::size_t events = run.EventCount();
         counts_.events += events;
         row.facts = tally_.EndRun();
@@ -233,7 +282,7 @@ private:
         if (!pageWriter_) return;
         RunPageWriter::Done done;
         while (pageWriter_->Take(done, wait)) {
-            recycler_.GiveBack(done.events);
+            GiveBackEvents(done.events);
             RunListRow& row = rowsAwaitingPages_.front();
             if (!done.written) {
                 Say("cannot write the page " + Utf8FromWide(done.file));
@@ -265,10 +314,10 @@ private:
             description += " (the first " + std::to_string(run.events.size()) + " of " +
                            std::to_string(events) + " events)";
         }
-        PageSource source(description, std::move(run.problems));
-        source.problemCount = run.linesLeftOut;
-        source.guesses = std::move(run.guesses);
-        source.guessCount = run.linesGuessed;
+        PageSource source(description, std::move(run.notes.problems));
+        source.problemCount = run.notes.linesLeftOut;
+        source.guesses = std::move(run.notes.guesses);
+        source.guessCount = run.notes.linesGuessed;
         if (isLog) {
             source.sessionsKnown = false;
             source.caveat =
@@ -295,8 +344,13 @@ private:
     std::filesystem::path runsFolder_;
     std::wstring runsFolderText_ = (runsFolder_ / L"").wstring();  // with its separator, for page paths
     bool folderMade_ = false;
-    // The events kept for the run pages, their memory reused from run to run.
+    // The events kept for the run pages of files read here, their memory
+    // reused from run to run.
     EventRecycler recycler_;
+    RunFileReader fileReader_;  // for the files read here
+    std::unique_ptr<RunReadAhead> readAhead_;
+    // The memory of runs' events taken back, for the next files read ahead.
+    std::vector<std::vector<TimedEvent>> spareEvents_;
     std::deque<RunListRow> rowsAwaitingPages_;  // in run order
     SummaryTally tally_;
     SummarySource source_;

@@ -1,6 +1,7 @@
 // The summary over every run found under a folder (each file one run): one
 // page, the page of each run beside it, and the tables of SummaryCsv.h, any
-// of them. Files are read one at a time and streamed: memory depends on the
+// of them. Small files are read ahead on threads, a few at a time, larger
+// ones streamed, and every run is counted in turn: memory depends on the
 // distinct pages, hosts and products, not on the number or size of the files.
 //
 // The run pages go into the folder FILE's name + "-runs", in sub-folders of
@@ -28,6 +29,9 @@ struct SummaryOptions {
     std::wstring page;       // the summary page; none when empty
     bool runPages = true;    // with the page: the page of each run beside it
     std::wstring csvFolder;  // the tables; none when empty
+    // Threads that read the next small files ahead; 0: each file is read in
+    // turn. The outputs are the same either way.
+    std::size_t readAheadThreads = 3;
     // Each message for the user (a line left out, a file skipped); none when empty.
     std::function<void(const std::string&)> say;
 };

@@ -16,39 +16,47 @@ FolderWalk::FolderWalk(const std::wstring& root, const std::vector<std::wstring>
     pending_.push_back({root, L""});
 }
 
-bool FolderWalk::Next(std::wstring& full, std::wstring& relative) {
+bool FolderWalk::Next(FoundFile& file) {
     while (files_.empty()) {
         if (pending_.empty()) return false;
-        const Folder folder = pending_.back();
+        const FoundFile folder = pending_.back();
         pending_.pop_back();
         List(folder);
     }
-    full = files_.back().full;
-    relative = files_.back().relative;
+    file = std::move(files_.back());
     files_.pop_back();
     return true;
 }
 
-void FolderWalk::List(const Folder& folder) {
+void FolderWalk::List(const FoundFile& folder) {
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW((folder.full + L"\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
-    std::vector<std::pair<std::wstring, bool>> entries;  // name, is a folder
+    struct Entry {
+        std::wstring name;
+        bool isFolder;
+        unsigned long long bytes;
+        bool operator<(const Entry& other) const { return name < other.name; }
+    };
+    std::vector<Entry> entries;
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (isFolder && (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) continue;
-        entries.push_back({name, isFolder});
+        entries.push_back(
+            {name, isFolder,
+             (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow});
     } while (FindNextFileW(search, &found));
     FindClose(search);
     std::sort(entries.begin(), entries.end());
     // Both stacks are taken from the back: push in reverse name order.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        Folder item{folder.full + L"\\" + entry->first,
-                    folder.relative.empty() ? entry->first : folder.relative + L"\\" + entry->first};
+        FoundFile item{folder.full + L"\\" + entry->name,
+                       folder.relative.empty() ? entry->name : folder.relative + L"\\" + entry->name,
+                       entry->bytes};
         if (IsSkipped(item.full)) continue;
-        (entry->second ? pending_ : files_).push_back(std::move(item));
+        (entry->isFolder ? pending_ : files_).push_back(std::move(item));
     }
 }
 

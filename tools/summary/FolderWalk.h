@@ -7,25 +7,26 @@
 #include <string>
 #include <vector>
 
+struct FoundFile {
+    std::wstring full;             // its full path
+    std::wstring relative;         // its path under the root
+    unsigned long long bytes = 0;  // its size when it was listed
+};
+
 class FolderWalk {
 public:
     // skipped: full paths, compared without regard to case.
     FolderWalk(const std::wstring& root, const std::vector<std::wstring>& skipped);
 
-    // The next file: its full path and its path under the root.
-    bool Next(std::wstring& full, std::wstring& relative);
+    bool Next(FoundFile& file);
 
 private:
-    struct Folder {
-        std::wstring full, relative;
-    };
-
-    void List(const Folder& folder);
+    void List(const FoundFile& folder);
     bool IsSkipped(const std::wstring& path) const;
 
     std::vector<std::wstring> skipped_;  // lower-cased full paths
-    std::vector<Folder> pending_;        // folders still to list
-    std::vector<Folder> files_;          // of the folder listed last
+    std::vector<FoundFile> pending_;     // folders still to list
+    std::vector<FoundFile> files_;       // of the folder listed last
 };
 
 // The text lower-cased as the file system compares names.

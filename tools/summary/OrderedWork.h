@@ -34,7 +34,7 @@ public:
                 break;  // the threads made so far do the work
             }
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return started_ == i + 1; });
+            callerWake_.wait(lock, [&] { return started_ == i + 1; });
         }
     }
 
@@ -43,7 +43,7 @@ public:
             const std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        jobWaiting_.notify_all();
         for (std::thread& thread : threads_) thread.join();
     }
 
@@ -61,10 +61,10 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         // Waits on a thread, never on the caller, who takes jobs back only
         // between the jobs it gives.
-        changed_.wait(lock, [this] { return jobs_.size() < mostWaiting_; });
+        callerWake_.wait(lock, [this] { return jobs_.size() < mostWaiting_; });
         jobs_.emplace_back(nextGiven_++, std::move(job));
         lock.unlock();
-        changed_.notify_all();
+        jobWaiting_.notify_one();
     }
 
     // The oldest job given and not yet taken, once it is done: false when
@@ -72,14 +72,12 @@ public:
     bool Take(Done& done, bool wait) {
         std::unique_lock<std::mutex> lock(mutex_);
         const auto next = [this] { return done_.find(nextTaken_); };
-        if (wait) changed_.wait(lock, [&] { return next() != done_.end() || nextTaken_ == nextGiven_; });
+        if (wait) callerWake_.wait(lock, [&] { return next() != done_.end() || nextTaken_ == nextGiven_; });
         const auto found = next();
         if (found == done_.end()) return false;
         done = std::move(found->second);
         done_.erase(found);
         ++nextTaken_;
-        lock.unlock();
-        changed_.notify_all();
         return true;
     }
 
@@ -92,29 +90,33 @@ private:
             const std::lock_guard<std::mutex> lock(mutex_);
             ++started_;
         }
-        changed_.notify_all();
+        callerWake_.notify_one();
         Worker worker;
         for (;;) {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            jobWaiting_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (jobs_.empty()) return;
             const std::size_t number = jobs_.front().first;
             Job job = std::move(jobs_.front().second);
             jobs_.pop_front();
             lock.unlock();
+            callerWake_.notify_one();  // room for the next job
 
             Done done = worker.Do(std::move(job));
 
             lock.lock();
             done_.emplace(number, std::move(done));
             lock.unlock();
-            changed_.notify_all();
+            callerWake_.notify_one();
         }
     }
 
     const std::size_t mostWaiting_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each wakes only whom it concerns: a job given wakes one thread; a job
+    // taken up or done wakes the caller, the only one who waits for those.
+    std::condition_variable jobWaiting_;
+    std::condition_variable callerWake_;
     std::deque<std::pair<std::size_t, Job>> jobs_;  // by the number given
     std::map<std::size_t, Done> done_;              // by the number given
     std::size_t nextGiven_ = 0;                     // the caller's only

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Dice.h"
+#include "LogText.h"
 #include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
 
@@ -21,18 +22,6 @@ std::string EventLine(int sequence, const std::string& component, const std::str
 
 std::string PageInit(int sequence, const std::string& page) {
     return EventLine(sequence, "wp.page", R"("a.event.name":"e.page.init","a.page.name":")" + page + "\"");
-}
-
-// A diagnostic log as the library writes it: UTF-16LE, no byte-order mark.
-std::string LogOf(const std::vector<std::string>& texts) {
-    std::string bytes;
-    for (const std::string& text : texts) {
-        for (char c : "3/7/2024; 9:5:3; " + text + "\r\n") {
-            bytes += c;
-            bytes += '\0';
-        }
-    }
-    return bytes;
 }
 
 TEST(SummaryCommand, SummarisesEveryRunUnderTheFolderAndNamesWhatItLeavesOut) {

@@ -15,6 +15,7 @@
 
 #include "Dice.h"
 #include "FolderSummary.h"
+#include "LogText.h"
 #include "RunReadAhead.h"
 #include "ScratchEnvironment.h"
 
@@ -55,18 +56,6 @@ std::string RunFile(Dice& dice, int events, int badEvery) {
         }
     }
     return text;
-}
-
-// A diagnostic log as the library writes it: UTF-16LE, no byte-order mark.
-std::string LogOf(const std::vector<std::string>& texts) {
-    std::string bytes;
-    for (const std::string& text : texts) {
-        for (char c : "3/7/2024; 9:5:3; " + text + "\r\n") {
-            bytes += c;
-            bytes += '\0';
-        }
-    }
-    return bytes;
 }
 
 struct SummaryOutput {

@@ -98,8 +98,6 @@ public:
           runsFolder_(hasPage_ ? RunPagesFolder(options.page) : std::wstring()) {
         source_.folder = Utf8FromWide(folder);
         if (runPages_) pageWriter_ = std::make_unique<RunPageWriter>();
-        if (options.readAheadThreads > 0)
-            readAhead_ = std::make_unique<RunReadAhead>(options.readAheadThreads);
         if (hasPage_) runs_ = std::make_unique<RunList>(std::filesystem::path(page_).concat(L".part"));
         if (!options.csvFolder.empty()) csv_ = std::make_unique<SummaryCsv>(options.csvFolder);
     }
@@ -162,6 +160,9 @@ private:
     // Small files are read ahead, on threads; each file is counted in turn,
     // in the walk's order.
     void ReadFiles(FolderWalk& walk) {
+        // Started here, once the folder and the outputs are known to be there.
+        if (options_.readAheadThreads > 0)
+            readAhead_ = std::make_unique<RunReadAhead>(options_.readAheadThreads);
         struct Pending {
             FoundFile file;
             bool readAhead;

@@ -81,9 +81,6 @@ public:
         return true;
     }
 
-    // Jobs given and not yet taken back.
-    std::size_t Outstanding() const { return nextGiven_ - nextTaken_; }
-
 private:
     void Work() {
         {

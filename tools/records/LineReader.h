@@ -27,6 +27,9 @@ public:
     // Reads into `block`, which the caller keeps from file to file so that a
     // reader of many files allocates its block once.
     LineReader(std::istream& in, std::vector<char>& block, std::size_t longestLine = kLongestLine);
+    // Not copied: a copy would read into the block of the one it was copied from.
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
 
     // The next line, or false at the end of the file (or when it cannot be read on).
     bool Next(FileLine& line);

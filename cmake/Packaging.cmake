@@ -10,7 +10,7 @@
 #
 # The stand-ins VktSDKWrapper.dll and KPXBridge.dll never ship: under the
 # maker's names they would replace the maker's own DLLs. CPack's pre-build
-# script (PackageFinish.cmake) signs our binaries in the staging tree and
+# script (PackageFinish.cmake) signs every PE image in the staging tree and
 # writes SHA256SUMS there, so the checksums cover the signed bytes.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -146,7 +146,8 @@ set(CPACK_PACKAGE_FILE_NAME "VKTUtil-${PROJECT_VERSION}-${VKT_ABI}-x86")
 set(CPACK_ARCHIVE_LIBRARY_FILE_NAME "VKTUtil-${PROJECT_VERSION}-${VKT_ABI}-x86")
 set(CPACK_ARCHIVE_TOOLS_FILE_NAME "VKTUtil-tools-${PROJECT_VERSION}-${VKT_ABI}-x86")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFinish.cmake)
-# Read by PackageFinish.cmake: which files are ours to sign, and the signer.
-set(CPACK_VKT_SIGNED_FILES VKTUtil.dll ${VKT_TOOLS_EXE})
+# Read by PackageFinish.cmake: the folders whose PE files are not signed (the
+# split debug information), and the signer.
+set(CPACK_VKT_UNSIGNED_FOLDERS symbols)
 set(CPACK_VKT_SIGN_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/sign.sh)
 include(CPack)

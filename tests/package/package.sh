@@ -1,8 +1,8 @@
 #!/bin/sh
 # Makes this build's packages with CPack, signed as release.sh does, unpacks
 # them into SCRATCH/library (and SCRATCH/tools) for the consumer tests, and
-# checks what they hold: exactly the files that ship, no stand-in, our
-# binaries signed, symbols that match the DLL, the NSIS header's fixed ABI,
+# checks what they hold: exactly the files that ship, no stand-in, every
+# PE image signed, symbols that match the DLL, the NSIS header's fixed ABI,
 # the notices, and SHA256SUMS of the signed bytes.
 #
 #   package.sh ABI BUILD_FOLDER SCRATCH [MAKENSIS]
@@ -71,19 +71,33 @@ else
     i686-w64-mingw32-objcopy --dump-section .gnu_debuglink="$scratch/debuglink" "$lib/bin/VKTUtil.dll" \
         "$scratch/discarded.dll"
     grep -q "VKTUtil.dll.debug" "$scratch/debuglink" || fail ".gnu_debuglink does not name VKTUtil.dll.debug"
+    # The link holds the CRC-32 of the debug file's bytes, which a debugger checks
+    # (the name, its NUL, padding to four bytes, then the CRC).
+    python3 -c 'import sys, zlib; link = open(sys.argv[1], "rb").read(); at = (link.index(0) + 4) & ~3
+sys.exit(int.from_bytes(link[at:at + 4], "little") != zlib.crc32(open(sys.argv[2], "rb").read()))' \
+        "$scratch/debuglink" "$lib/symbols/VKTUtil.dll.debug" ||
+        fail "the CRC in .gnu_debuglink is not that of symbols/VKTUtil.dll.debug"
     notices="gcc-runtime (GPL-3.0-or-later WITH GCC-exception-3.1)|GCC RUNTIME LIBRARY EXCEPTION|winpthreads|GNU GENERAL PUBLIC LICENSE"
 fi
 
-# Our binaries are signed (and the checksums above are of the signed bytes);
-# the compiler's runtime DLLs are not ours to sign and ship as they are.
+# Every PE image shipped is signed, the compiler's runtime DLLs included (and
+# the checksums above are of the signed bytes); only the split debug
+# information is not, as the DLL's .gnu_debuglink holds the CRC of its bytes.
 signed_by_ca() {
     osslsigncode verify -CAfile "$scratch/certs/ca.pem" -in "$1" >"$scratch/verify.log" 2>&1 ||
         fail "$1 is not signed by the test CA: $(tail -3 "$scratch/verify.log")"
 }
-signed_by_ca "$lib/bin/VKTUtil.dll"
-for dll in libgcc_s_dw2-1.dll libwinpthread-1.dll; do
-    [ ! -f "$lib/bin/$dll" ] || cmp -s "$lib/bin/$dll" "$build/bin/$dll" || fail "bin/$dll is not the compiler's own"
-done
+all_signed() {
+    sh "$source_root/tests/package/pe-images.sh" "$1" >"$scratch/images"
+    grep -q '^bin/' "$scratch/images" || fail "no PE image found in $1/bin"
+    while read -r image; do
+        case "$image" in
+            symbols/*) ;;
+            *) signed_by_ca "$1/$image" ;;
+        esac
+    done <"$scratch/images"
+}
+all_signed "$lib"
 
 # Each component named, with its licence text.
 printf '%s\n' "$notices" | tr '|' '\n' | while read -r text; do
@@ -112,7 +126,7 @@ if [ -f "$tools_zip" ]; then
     unzip -q "$tools_zip" -d "$scratch/tools"
     tool=bin/vktview.exe
     holds_exactly "$scratch/tools" NOTICES.txt README.txt SHA256SUMS "$tool"
-    signed_by_ca "$scratch/tools/$tool"
+    all_signed "$scratch/tools"
     grep -q "nlohmann-json (MIT)" "$scratch/tools/NOTICES.txt" || fail "the tools' NOTICES.txt lacks nlohmann/json"
 fi
 

@@ -86,9 +86,13 @@ struct LoggedCall {
 
 constexpr const wchar_t* kEventNameKey = L"a.event.name";
 
-// Scopes of the events, as the SDK numbers them.
+// The type and scopes of the events, as the SDK numbers them. Written only
+// here: the library's SDK-typed constants (EventScopes.h) are made from them.
+constexpr int kWaypointType = 9;
 constexpr int kInterfaceScope = 35;
 constexpr int kProductScope = 36;
+// The commits of Destroy and the set-up phase events.
+constexpr int kCommitScope = 37;
 
 constexpr LoggedPiece TextPiece(const wchar_t* key) { return {key, PieceRole::Value, PieceForm::Text, {}}; }
 constexpr LoggedPiece DecimalPiece(const wchar_t* key) {

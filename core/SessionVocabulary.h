@@ -29,8 +29,6 @@ namespace session_lines {
 
 constexpr const wchar_t* kSetupComponent = L"wp.setup";
 constexpr const wchar_t* kSolutionComponent = L"wp.solution.over.error";
-// Scope of the commits Destroy makes.
-constexpr int kCommitScope = 37;
 
 constexpr vocabulary::LoggedPiece kNameAndValue[] = {
     {nullptr, vocabulary::PieceRole::AttributeName, vocabulary::PieceForm::Text, {}},

@@ -14,7 +14,6 @@ using vocabulary::LoggedCall;
 using vocabulary::LoggedPiece;
 using vocabulary::PieceRole;
 
-constexpr int kWaypointType = 9;
 constexpr std::size_t kTextShown = 60;
 
 // A text from the log quoted in a note: notes are one line each, so control
@@ -202,15 +201,16 @@ bool SetupLogRun::ReadSessionLine(const LogRecord& record, const SessionLogLine&
                                [this](const wchar_t* key) -> const std::string& { return Text(key); });
             break;
         case SessionLine::CommitSetup:
-            Send(Utf8FromUtf16(kSetupComponent), kCommitScope, setup_, time);
+            Send(Utf8FromUtf16(kSetupComponent), vocabulary::kCommitScope, setup_, time);
             break;
         case SessionLine::CommitProducts:
             for (const auto& product : products_) {
-                Send(Utf8FromUtf16(vocabulary::kProductComponent), kCommitScope, product.second, time);
+                Send(Utf8FromUtf16(vocabulary::kProductComponent), vocabulary::kCommitScope, product.second,
+                     time);
             }
             break;
         case SessionLine::CommitSolution:
-            Send(Utf8FromUtf16(kSolutionComponent), kCommitScope, solution_, time);
+            Send(Utf8FromUtf16(kSolutionComponent), vocabulary::kCommitScope, solution_, time);
             break;
         case SessionLine::Plain:
             break;
@@ -222,7 +222,7 @@ void SetupLogRun::Send(const std::string& component, int scope, Attributes attri
                        const std::string& time) {
     TimedEvent timed;
     timed.event.sequence = static_cast<long long>(++sequence_);
-    timed.event.type = kWaypointType;
+    timed.event.type = vocabulary::kWaypointType;
     timed.event.scope = scope;
     timed.event.hasComponent = true;
     timed.event.component = component;

@@ -4,9 +4,7 @@
 // shlwapi.h needs the types of windows.h.
 #include <shlwapi.h>
 
-#include <cstdarg>
 #include <string>
-#include <vector>
 
 #include "PlainPath.h"
 #include "TelemetryState.h"
@@ -59,25 +57,7 @@ void OpenSetupLog() {
     TelemetryState.logFile = log.release();
 }
 
-void LogMessage(const wchar_t* first, ...) {
-    if (!LogIsOpen()) return;
-
-    std::vector<const wchar_t*> pieces;
-    va_list args;
-    va_start(args, first);
-    try {
-        for (const wchar_t* piece = first; piece != nullptr; piece = va_arg(args, const wchar_t*)) {
-            pieces.push_back(piece);
-        }
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
-    va_end(args);
-    LogPieces(pieces.data(), pieces.size());
-}
-
-void LogPieces(const wchar_t* const* pieces, std::size_t count) {
+void LogMessage(const wchar_t* const* pieces, std::size_t count) {
     if (!LogIsOpen()) return;
 
     const HANDLE file = TelemetryState.logFile;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 // Creates or empties the log when logging is enabled. A name that is a link
@@ -12,13 +13,14 @@
 // any failure no file is open and nothing is logged until the next Initialize.
 void OpenSetupLog();
 
-// Appends one line of the pieces up to the first null pointer. The list must
-// end with a null pointer.
-void LogMessage(const wchar_t* first, ...);
-
-// The same for pieces held in an array: the line ends at the first null piece
-// or after count pieces.
-void LogPieces(const wchar_t* const* pieces, std::size_t count);
+// Appends one line of the stamp and each piece followed by ";": the line
+// ends after count pieces or at the first null one, which is how the log
+// shows a missing text. The library writes its lines through CallRecord.h,
+// which makes them from their descriptors.
+void LogMessage(const wchar_t* const* pieces, std::size_t count);
+inline void LogMessage(std::initializer_list<const wchar_t*> pieces) {
+    LogMessage(pieces.begin(), pieces.size());
+}
 
 // The stamp that starts each line: "M/D/YYYY; h:m:s; " of the given time,
 // every field in decimal without leading zeros.

@@ -1,7 +1,8 @@
 // How one exported function shows in the diagnostic log and what it sends.
-// The family sources build their log lines and events from these entries, and
-// readers of the log turn a line back into the same event from them, so the
-// two directions share one vocabulary. Plain constant data: no SDK types.
+// The writers make their log lines and attributes from these entries
+// (CallRecord.h), and readers of the log turn a line back into the same event
+// from them, so the two directions share one vocabulary. Plain constant data:
+// no SDK types.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@ public:
     constexpr ConstList() = default;
     template <std::size_t N>
     constexpr ConstList(const T (&items)[N]) : items_(items), count_(N) {}
+    constexpr ConstList(const T* items, std::size_t count) : items_(items), count_(count) {}
 
     constexpr std::size_t size() const { return count_; }
     constexpr bool empty() const { return count_ == 0; }
@@ -69,20 +71,87 @@ struct FixedAttribute {
     const wchar_t* value;
 };
 
+// Made by the named builders below (SentEvent, ProductRecord and the With...
+// steps), never field by field: an entry says what it sets, and a field
+// added here cannot shift the meaning of the others.
 struct LoggedCall {
-    const wchar_t* logLabel;  // the first piece of the line
-    CallKind kind;
+    const wchar_t* logLabel = nullptr;  // the first piece of the line
+    CallKind kind = CallKind::Event;
     // The component name; null when an argument that is not logged chooses
     // one of componentChoices.
-    const wchar_t* componentName;
+    const wchar_t* componentName = nullptr;
     ConstList<const wchar_t*> componentChoices;
-    const wchar_t* eventName;                // the value of "a.event.name"; null when the event has none
-    int scope;                               // of the event sent; 0 for product records
+    const wchar_t* eventName = nullptr;      // the value of "a.event.name"; null when the event has none
+    int scope = 0;                           // of the event sent; 0 for product records
     ConstList<LoggedPiece> pieces;           // after the label, in log order
     ConstList<const wchar_t*> unloggedKeys;  // attributes sent whose values the line does not show
-    NullText nullText;
+    NullText nullText = NullText::EndsLine;
     ConstList<FixedAttribute> fixedAttributes;  // sent, and not logged, by every call
+    // The keys of the attributes in the order a product record sets them;
+    // empty when that is the order of the pieces.
+    ConstList<const wchar_t*> settingOrder;
+
+    constexpr LoggedCall WithEventName(const wchar_t* name) const {
+        LoggedCall call = *this;
+        call.eventName = name;
+        return call;
+    }
+    constexpr LoggedCall Logging(ConstList<LoggedPiece> logged) const {
+        LoggedCall call = *this;
+        call.pieces = logged;
+        return call;
+    }
+    constexpr LoggedCall AlsoSending(ConstList<const wchar_t*> keys) const {
+        LoggedCall call = *this;
+        call.unloggedKeys = keys;
+        return call;
+    }
+    constexpr LoggedCall AlwaysSending(ConstList<FixedAttribute> attributes) const {
+        LoggedCall call = *this;
+        call.fixedAttributes = attributes;
+        return call;
+    }
+    constexpr LoggedCall LoggingNullTextEmpty() const {
+        LoggedCall call = *this;
+        call.nullText = NullText::EmptyPiece;
+        return call;
+    }
+    constexpr LoggedCall SettingInOrder(ConstList<const wchar_t*> keys) const {
+        LoggedCall call = *this;
+        call.settingOrder = keys;
+        return call;
+    }
 };
+
+// An event sent at once under one component name.
+constexpr LoggedCall SentEvent(const wchar_t* logLabel, const wchar_t* componentName, int scope) {
+    LoggedCall call;
+    call.logLabel = logLabel;
+    call.componentName = componentName;
+    call.scope = scope;
+    return call;
+}
+
+// An event sent at once under one of `choices`, which an argument the log
+// does not show picks.
+constexpr LoggedCall SentEventChoosing(const wchar_t* logLabel, ConstList<const wchar_t*> choices,
+                                       int scope) {
+    LoggedCall call;
+    call.logLabel = logLabel;
+    call.componentChoices = choices;
+    call.scope = scope;
+    return call;
+}
+
+// Attributes gathered on the product waypoint `componentName` that the first
+// piece names.
+constexpr LoggedCall GatheredRecord(const wchar_t* logLabel, const wchar_t* componentName) {
+    LoggedCall call;
+    call.logLabel = logLabel;
+    call.kind = CallKind::ProductRecord;
+    call.componentName = componentName;
+    return call;
+}
 
 constexpr const wchar_t* kEventNameKey = L"a.event.name";
 
@@ -97,6 +166,13 @@ constexpr int kCommitScope = 37;
 constexpr LoggedPiece TextPiece(const wchar_t* key) { return {key, PieceRole::Value, PieceForm::Text, {}}; }
 constexpr LoggedPiece DecimalPiece(const wchar_t* key) {
     return {key, PieceRole::Value, PieceForm::Decimal, {}};
+}
+// The caller's attribute key and the value it gets, as two pieces in a row.
+constexpr LoggedPiece AttributeNamePiece() {
+    return {nullptr, PieceRole::AttributeName, PieceForm::Text, {}};
+}
+constexpr LoggedPiece AttributeValuePiece() {
+    return {nullptr, PieceRole::AttributeValue, PieceForm::Text, {}};
 }
 template <std::size_t N>
 constexpr LoggedPiece WordPiece(const wchar_t* key, const LoggedWord (&words)[N]) {

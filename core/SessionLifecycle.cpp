@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "AttributeMap.h"
+#include "CallRecord.h"
 #include "DiagnosticLog.h"
 #include "EventScopes.h"
 #include "SessionVocabulary.h"
@@ -24,12 +25,12 @@ bool VKTUtil::Initialize(const wchar_t* whitelistPath, bool enableLog) {
     OpenSetupLog();
 
     if (TelemetryState.sessionId.size() != 0) {
-        LogMessage(session_lines::kAlreadyInitialized.label, nullptr);
+        LogSessionLine<session_lines::kAlreadyInitialized>();
         return true;
     }
 
     sdk::SetInstallerMode();
-    LogMessage(session_lines::kStart.label, nullptr);
+    LogSessionLine<session_lines::kStart>();
     {
         const InstallerConfig& config = TelemetryState.config;
         const VKTString value1 = NarrowText(config.configValue1.c_str());
@@ -40,19 +41,19 @@ bool VKTUtil::Initialize(const wchar_t* whitelistPath, bool enableLog) {
         sdk::Initialize(value1, value2, value3, value4, value5, TelemetryState.sessionId);
     }
     CreateSetupWaypoint();
-    LogMessage(session_lines::kWaypointCreated.label, nullptr);
+    LogSessionLine<session_lines::kWaypointCreated>();
 
     const StagingOutcome staging = StageWhitelistChecked(whitelistPath);
     if (!staging.staged) {
         // Which check refused a planted link, before the line that reports the failure.
         if (staging.refusal != PathRefusal::None) {
-            LogMessage(session_lines::kWhitelistNotStaged.label, PathRefusalText(staging.refusal),
-                       staging.refusedPath.c_str(), nullptr);
+            LogSessionLine<session_lines::kWhitelistNotStaged>(PathRefusalText(staging.refusal),
+                                                               staging.refusedPath.c_str());
         }
-        LogMessage(session_lines::kInitializeFailed.label, nullptr);
+        LogSessionLine<session_lines::kInitializeFailed>();
         return false;
     }
-    LogMessage(session_lines::kInitializeSucceeded.label, nullptr);
+    LogSessionLine<session_lines::kInitializeSucceeded>();
     return true;
 }
 
@@ -61,12 +62,12 @@ bool CommitProducts() {
         VKTUtil::SendComponentEvent(TelemetryState.sessionId, *entry.second, EventScopes::kWaypointType,
                                     EventScopes::kCommit);
     }
-    LogMessage(session_lines::kCommitProducts.label, nullptr);
+    LogSessionLine<session_lines::kCommitProducts>();
     return true;
 }
 
 void VKTUtil::Destroy() {
-    LogMessage(session_lines::kDestroy.label, nullptr);
+    LogSessionLine<session_lines::kDestroy>();
     CommitSetupWaypoint();
     CommitProducts();
     CommitSolutionOverErrorWaypoint();
@@ -89,7 +90,7 @@ const wchar_t* VKTUtil::GetDeviceId() {
 }
 
 void VKTUtil::OnCrash() {
-    LogMessage(session_lines::kOnCrash.label, nullptr);
+    LogSessionLine<session_lines::kOnCrash>();
     const VKTString noDetails;
     sdk::OnCrash(TelemetryState.sessionId, 0u, 0LL, 0LL, noDetails);
     Destroy();

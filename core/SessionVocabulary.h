@@ -30,34 +30,32 @@ namespace session_lines {
 constexpr const wchar_t* kSetupComponent = L"wp.setup";
 constexpr const wchar_t* kSolutionComponent = L"wp.solution.over.error";
 
-constexpr vocabulary::LoggedPiece kNameAndValue[] = {
-    {nullptr, vocabulary::PieceRole::AttributeName, vocabulary::PieceForm::Text, {}},
-    {nullptr, vocabulary::PieceRole::AttributeValue, vocabulary::PieceForm::Text, {}}};
+constexpr vocabulary::LoggedPiece kNameAndValue[] = {vocabulary::AttributeNamePiece(),
+                                                     vocabulary::AttributeValuePiece()};
 
 // Why Initialize did not stage the whitelist: the check that refused a
 // planted link, and the folder or file it refused.
-constexpr vocabulary::LoggedPiece kRefusal[] = {
-    {L"check", vocabulary::PieceRole::Value, vocabulary::PieceForm::Text, {}},
-    {L"path", vocabulary::PieceRole::Value, vocabulary::PieceForm::Text, {}}};
+constexpr vocabulary::LoggedPiece kRefusal[] = {vocabulary::TextPiece(L"check"),
+                                                vocabulary::TextPiece(L"path")};
 
-constexpr SessionLogLine kStart = {L"Start: Initialize VKT", SessionLine::Start, {}};
-constexpr SessionLogLine kAlreadyInitialized = {
+inline constexpr SessionLogLine kStart = {L"Start: Initialize VKT", SessionLine::Start, {}};
+inline constexpr SessionLogLine kAlreadyInitialized = {
     L"session id non-null. VKT already initialized", SessionLine::AlreadyInitialized, {}};
-constexpr SessionLogLine kWaypointCreated = {L"WayPoint created", SessionLine::Plain, {}};
-constexpr SessionLogLine kInitializeSucceeded = {
+inline constexpr SessionLogLine kWaypointCreated = {L"WayPoint created", SessionLine::Plain, {}};
+inline constexpr SessionLogLine kInitializeSucceeded = {
     L"End: VKT Initialization Succeeded", SessionLine::Plain, {}};
-constexpr SessionLogLine kWhitelistNotStaged = {L"Whitelist not staged", SessionLine::Plain, kRefusal};
-constexpr SessionLogLine kInitializeFailed = {
+inline constexpr SessionLogLine kWhitelistNotStaged = {L"Whitelist not staged", SessionLine::Plain, kRefusal};
+inline constexpr SessionLogLine kInitializeFailed = {
     L"End: VKT Initialization Failed as whitelist.xml could not be copied.", SessionLine::Plain, {}};
-constexpr SessionLogLine kSetupAttribute = {L"SETUP", SessionLine::SetupAttribute, kNameAndValue};
+inline constexpr SessionLogLine kSetupAttribute = {L"SETUP", SessionLine::SetupAttribute, kNameAndValue};
 // Labelled with the waypoint's component name.
-constexpr SessionLogLine kSolutionAttribute = {kSolutionComponent, SessionLine::SolutionAttribute,
-                                               kNameAndValue};
-constexpr SessionLogLine kDestroy = {L"Destroy", SessionLine::Plain, {}};
-constexpr SessionLogLine kOnCrash = {L"OnCrash", SessionLine::Plain, {}};
-constexpr SessionLogLine kCommitSetup = {L"CommitSetupWaypoint", SessionLine::CommitSetup, {}};
-constexpr SessionLogLine kCommitProducts = {L"CommitProducts()", SessionLine::CommitProducts, {}};
-constexpr SessionLogLine kCommitSolution = {
+inline constexpr SessionLogLine kSolutionAttribute = {kSolutionComponent, SessionLine::SolutionAttribute,
+                                                      kNameAndValue};
+inline constexpr SessionLogLine kDestroy = {L"Destroy", SessionLine::Plain, {}};
+inline constexpr SessionLogLine kOnCrash = {L"OnCrash", SessionLine::Plain, {}};
+inline constexpr SessionLogLine kCommitSetup = {L"CommitSetupWaypoint", SessionLine::CommitSetup, {}};
+inline constexpr SessionLogLine kCommitProducts = {L"CommitProducts()", SessionLine::CommitProducts, {}};
+inline constexpr SessionLogLine kCommitSolution = {
     L"CommitSolutionOverErrorWaypoint", SessionLine::CommitSolution, {}};
 
 constexpr const SessionLogLine* kLines[] = {

@@ -1,8 +1,8 @@
 #include "SetupWaypoints.h"
 
 #include "AttributeMap.h"
+#include "CallRecord.h"
 #include "DecimalText.h"
-#include "DiagnosticLog.h"
 #include "EventScopes.h"
 #include "SessionVocabulary.h"
 #include "TelemetryState.h"
@@ -11,11 +11,22 @@
 
 namespace {
 
-void CommitWaypoint(Facet::Component* waypoint, const wchar_t* logText) {
+// Sends the waypoint, then logs the commit line: the line says it was sent.
+template <const SessionLogLine& Line>
+void CommitWaypoint(Facet::Component* waypoint) {
     if (!waypoint) return;
     VKTUtil::SendComponentEvent(TelemetryState.sessionId, *waypoint, EventScopes::kWaypointType,
                                 EventScopes::kCommit);
-    LogMessage(logText, nullptr);
+    LogSessionLine<Line>();
+}
+
+// Sets the attribute the line names on the waypoint, then logs the line: a
+// failed set is not logged.
+void SetAndLog(Facet::Component& waypoint, const CallRecord& record) {
+    for (const RecordedAttribute& attribute : record.Attributes()) {
+        SetWaypointAttribute(waypoint, attribute.key, attribute.value);
+    }
+    LogLine(record);
 }
 
 // Component names of the set-up phases by phase, begin first.
@@ -31,29 +42,26 @@ void CreateSetupWaypoint() {
     // Owned by the state record from the moment it exists, so an exception
     // below leaves nothing behind that is not released later.
     TelemetryState.setupWaypoint = new Facet::Component();
-    NameWaypoint(*TelemetryState.setupWaypoint, L"wp.setup");
+    NameWaypoint(*TelemetryState.setupWaypoint, session_lines::kSetupComponent);
     VKTUtil::AddAttributeToSetup(L"a.setup", 0);
 }
 
 bool EnsureSolutionOverErrorWaypoint() {
     if (TelemetryState.solutionOverErrorWaypoint) return true;
     TelemetryState.solutionOverErrorWaypoint = new Facet::Component();
-    NameWaypoint(*TelemetryState.solutionOverErrorWaypoint, L"wp.solution.over.error");
+    NameWaypoint(*TelemetryState.solutionOverErrorWaypoint, session_lines::kSolutionComponent);
     return true;
 }
 
-void CommitSetupWaypoint() {
-    CommitWaypoint(TelemetryState.setupWaypoint, session_lines::kCommitSetup.label);
-}
+void CommitSetupWaypoint() { CommitWaypoint<session_lines::kCommitSetup>(TelemetryState.setupWaypoint); }
 
 void CommitSolutionOverErrorWaypoint() {
-    CommitWaypoint(TelemetryState.solutionOverErrorWaypoint, session_lines::kCommitSolution.label);
+    CommitWaypoint<session_lines::kCommitSolution>(TelemetryState.solutionOverErrorWaypoint);
 }
 
 bool VKTUtil::AddAttributeToSetup(const wchar_t* name, const wchar_t* value) {
     if (!TelemetryState.setupWaypoint) return false;
-    SetWaypointAttribute(*TelemetryState.setupWaypoint, name, value);
-    LogMessage(session_lines::kSetupAttribute.label, name, value, nullptr);
+    SetAndLog(*TelemetryState.setupWaypoint, RecordOf<session_lines::kSetupAttribute>(name, value));
     return true;
 }
 
@@ -63,8 +71,8 @@ bool VKTUtil::AddAttributeToSetup(const wchar_t* name, int value) {
 
 bool VKTUtil::AddSolutionOverErrorAttribute(const wchar_t* name, const wchar_t* value) {
     if (!EnsureSolutionOverErrorWaypoint()) return false;
-    SetWaypointAttribute(*TelemetryState.solutionOverErrorWaypoint, name, value);
-    LogMessage(session_lines::kSolutionAttribute.label, name, value, nullptr);
+    SetAndLog(*TelemetryState.solutionOverErrorWaypoint,
+              RecordOf<session_lines::kSolutionAttribute>(name, value));
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "AttributeMap.h"
-#include "DiagnosticLog.h"
 #include "VKTUtil.h"
 
 void NameWaypoint(Facet::Component& component, const wchar_t* name) {
@@ -11,17 +10,22 @@ void NameWaypoint(Facet::Component& component, const wchar_t* name) {
     component.SetComponentName(WideText(name));
 }
 
-void SendWaypoint(const WaypointEvent& event) {
+VKTString AttributeValue(const RecordedAttribute& attribute) {
+    return attribute.narrowValue ? NarrowText(attribute.narrowValue) : WideText(attribute.value);
+}
+
+void SendWaypoint(const CallRecord& record) {
     Facet::Component component;
-    NameWaypoint(component, event.componentName);
-    LogPieces(event.logPieces.begin(), event.logPieces.size());
-    if (event.attributes.size() != 0) {
+    NameWaypoint(component, record.ComponentName());
+    LogLine(record);
+    const vocabulary::ConstList<RecordedAttribute> attributes = record.Attributes();
+    if (!attributes.empty()) {
         AttributeMap map;
-        for (const WaypointAttribute& attribute : event.attributes) {
-            VKTString value = attribute.narrowValue ? NarrowText(attribute.narrowValue) : WideText(attribute.value);
-            StoreAttribute(map, WideText(attribute.key), std::move(value));
+        for (const RecordedAttribute& attribute : attributes) {
+            StoreAttribute(map, WideText(attribute.key), AttributeValue(attribute));
         }
         ApplyComponentAttributes(component, map);
     }
-    VKTUtil::SendComponentEvent(TelemetryState.sessionId, component, EventScopes::kWaypointType, event.scope);
+    VKTUtil::SendComponentEvent(TelemetryState.sessionId, component, EventScopes::kWaypointType,
+                                record.Scope());
 }

@@ -17,13 +17,12 @@ constexpr const wchar_t* kDownloadRetryTimesKey = L"a.download.retry.times";
 constexpr const wchar_t* kDownloadRetryOutcomeKey = L"a.download.retry.succeeded";
 
 // The mode flag as the events and the retry line show it.
-constexpr const wchar_t* kModeViaCdn = L"Akamai";
-constexpr const wchar_t* kModeDirect = L"Http";
-constexpr LoggedWord kModeWords[] = {{kModeViaCdn, kModeViaCdn}, {kModeDirect, kModeDirect}};
-constexpr const wchar_t* kRetrySucceeded = L"succeed";
-constexpr const wchar_t* kRetryFailed = L"failed";
-constexpr LoggedWord kRetryOutcomeWords[] = {{kRetrySucceeded, kRetrySucceeded},
-                                             {kRetryFailed, kRetryFailed}};
+inline constexpr LoggedWord kModeViaCdn = {L"Akamai", L"Akamai"};
+inline constexpr LoggedWord kModeDirect = {L"Http", L"Http"};
+constexpr LoggedWord kModeWords[] = {kModeViaCdn, kModeDirect};
+inline constexpr LoggedWord kRetrySucceeded = {L"succeed", L"succeed"};
+inline constexpr LoggedWord kRetryFailed = {L"failed", L"failed"};
+constexpr LoggedWord kRetryOutcomeWords[] = {kRetrySucceeded, kRetryFailed};
 
 constexpr LoggedPiece kDownloadUrlPiece[] = {TextPiece(kDownloadUrlKey)};
 constexpr LoggedPiece kDownloadFailurePieces[] = {TextPiece(kDownloadUrlKey), TextPiece(kDownloadMessageKey)};
@@ -35,36 +34,41 @@ constexpr const wchar_t* kModeUnlogged[] = {kDownloadModeKey};
 constexpr const wchar_t* kErrorUnlogged[] = {kDownloadCodeKey, kDownloadModeKey};
 constexpr const wchar_t* kFailEventUnlogged[] = {kDownloadEventIdKey, kDownloadModeKey};
 
-// The five steps that differ only in their log text and event name.
-constexpr LoggedCall DownloadStep(const wchar_t* logLabel, const wchar_t* eventName) {
-    return {logLabel,          CallKind::Event, kDownloadComponent, {}, eventName, kInterfaceScope,
-            kDownloadUrlPiece, kModeUnlogged,   NullText::EndsLine, {}};
+constexpr LoggedCall DownloadEvent(const wchar_t* logLabel, const wchar_t* eventName, int scope) {
+    return SentEvent(logLabel, kDownloadComponent, scope).WithEventName(eventName);
 }
 
-constexpr LoggedCall kDownloadBegin = DownloadStep(L"DownloadBegin", L"e.download.begin");
-constexpr LoggedCall kDownloadPause = DownloadStep(L"DownloadPause", L"e.download.pause");
-constexpr LoggedCall kDownloadResume = DownloadStep(L"DownloadResume", L"e.download.resume");
-constexpr LoggedCall kDownloadEnd = DownloadStep(L"DownloadEnd", L"e.download.end");
-constexpr LoggedCall kDownloadCancel = DownloadStep(L"DownloadCancel", L"e.download.cancel");
+// The five steps that differ only in their log text and event name.
+constexpr LoggedCall DownloadStep(const wchar_t* logLabel, const wchar_t* eventName) {
+    return DownloadEvent(logLabel, eventName, kInterfaceScope)
+        .Logging(kDownloadUrlPiece)
+        .AlsoSending(kModeUnlogged);
+}
+
+inline constexpr LoggedCall kDownloadBegin = DownloadStep(L"DownloadBegin", L"e.download.begin");
+inline constexpr LoggedCall kDownloadPause = DownloadStep(L"DownloadPause", L"e.download.pause");
+inline constexpr LoggedCall kDownloadResume = DownloadStep(L"DownloadResume", L"e.download.resume");
+inline constexpr LoggedCall kDownloadEnd = DownloadStep(L"DownloadEnd", L"e.download.end");
+inline constexpr LoggedCall kDownloadCancel = DownloadStep(L"DownloadCancel", L"e.download.cancel");
 // DownloadError and DownloadFailEvent share the log text and event name and
 // differ only in the key of the number, which is not logged: a reader of the
 // log cannot tell them apart.
-constexpr LoggedCall kDownloadError = {
-    L"DownloadError",       CallKind::Event, kDownloadComponent, {}, L"e.download.error", kInterfaceScope,
-    kDownloadFailurePieces, kErrorUnlogged,  NullText::EndsLine, {}};
-constexpr LoggedCall kDownloadFailEvent = {
-    L"DownloadError",       CallKind::Event,    kDownloadComponent, {}, L"e.download.error", kInterfaceScope,
-    kDownloadFailurePieces, kFailEventUnlogged, NullText::EndsLine, {}};
+inline constexpr LoggedCall kDownloadError =
+    DownloadEvent(L"DownloadError", L"e.download.error", kInterfaceScope)
+        .Logging(kDownloadFailurePieces)
+        .AlsoSending(kErrorUnlogged);
+inline constexpr LoggedCall kDownloadFailEvent =
+    DownloadEvent(L"DownloadError", L"e.download.error", kInterfaceScope)
+        .Logging(kDownloadFailurePieces)
+        .AlsoSending(kFailEventUnlogged);
 // No mode flag; reported in the product scope.
 constexpr FixedAttribute kFallbackAttributes[] = {{kDownloadFallbackKey, kDownloadFallbackValue}};
-constexpr LoggedCall kDownloadFallback = {L"DownloadFallback",    CallKind::Event,    kDownloadComponent, {},
-                                          L"e.download.fallback", kProductScope,      kDownloadUrlPiece,  {},
-                                          NullText::EndsLine,     kFallbackAttributes};
-constexpr LoggedCall kDownloadRetry = {L"DownloadRetry",     CallKind::Event,
-                                       kDownloadComponent,   {},
-                                       L"e.download.retry",  kInterfaceScope,
-                                       kDownloadRetryPieces, {},
-                                       NullText::EndsLine,   {}};
+inline constexpr LoggedCall kDownloadFallback =
+    DownloadEvent(L"DownloadFallback", L"e.download.fallback", kProductScope)
+        .Logging(kDownloadUrlPiece)
+        .AlwaysSending(kFallbackAttributes);
+inline constexpr LoggedCall kDownloadRetry =
+    DownloadEvent(L"DownloadRetry", L"e.download.retry", kInterfaceScope).Logging(kDownloadRetryPieces);
 
 constexpr const LoggedCall* kDownloadCalls[] = {&kDownloadBegin,     &kDownloadPause,    &kDownloadResume,
                                                 &kDownloadEnd,       &kDownloadCancel,   &kDownloadError,

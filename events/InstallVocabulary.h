@@ -13,20 +13,17 @@ constexpr LoggedPiece kInstallPieces[] = {TextPiece(kInstallProductKey)};
 constexpr const wchar_t* kInstallErrorUnlogged[] = {kInstallMessageKey};
 
 constexpr LoggedCall InstallStep(const wchar_t* logLabel, const wchar_t* eventName) {
-    return {logLabel,           CallKind::Event,
-            kInstallComponent,  {},
-            eventName,          kProductScope,
-            kInstallPieces,     {},
-            NullText::EndsLine, {}};
+    return SentEvent(logLabel, kInstallComponent, kProductScope)
+        .WithEventName(eventName)
+        .Logging(kInstallPieces);
 }
 
-constexpr LoggedCall kInstallBegin = InstallStep(L"InstallBegin", L"e.install.begin");
-constexpr LoggedCall kInstallEnd = InstallStep(L"InstallEnd", L"e.install.end");
-constexpr LoggedCall kInstallCancel = InstallStep(L"InstallCancel", L"e.install.cancel");
+inline constexpr LoggedCall kInstallBegin = InstallStep(L"InstallBegin", L"e.install.begin");
+inline constexpr LoggedCall kInstallEnd = InstallStep(L"InstallEnd", L"e.install.end");
+inline constexpr LoggedCall kInstallCancel = InstallStep(L"InstallCancel", L"e.install.cancel");
 // The message is sent but not logged.
-constexpr LoggedCall kInstallError = {
-    L"InstallError", CallKind::Event,       kInstallComponent,  {}, L"e.install.error", kProductScope,
-    kInstallPieces,  kInstallErrorUnlogged, NullText::EndsLine, {}};
+inline constexpr LoggedCall kInstallError =
+    InstallStep(L"InstallError", L"e.install.error").AlsoSending(kInstallErrorUnlogged);
 
 constexpr const LoggedCall* kInstallCalls[] = {&kInstallBegin, &kInstallEnd, &kInstallCancel, &kInstallError};
 

@@ -28,17 +28,14 @@ constexpr const wchar_t* kWarningMessageKey = L"a.warning.message";
 
 // Button types as sent and logged; an int outside the enumeration is sent
 // with an empty type.
-constexpr const wchar_t* kButtonPush = L"Push";
-constexpr const wchar_t* kButtonCheck = L"Check";
-constexpr const wchar_t* kButtonRadio = L"Radio";
-constexpr const wchar_t* kButtonUnknownType = L"";
-constexpr LoggedWord kButtonTypeWords[] = {{kButtonPush, kButtonPush},
-                                           {kButtonCheck, kButtonCheck},
-                                           {kButtonRadio, kButtonRadio},
-                                           {kButtonUnknownType, kButtonUnknownType}};
+inline constexpr LoggedWord kButtonPush = {L"Push", L"Push"};
+inline constexpr LoggedWord kButtonCheck = {L"Check", L"Check"};
+inline constexpr LoggedWord kButtonRadio = {L"Radio", L"Radio"};
+inline constexpr LoggedWord kButtonUnknownType = {L"", L""};
+constexpr LoggedWord kButtonTypeWords[] = {kButtonPush, kButtonCheck, kButtonRadio, kButtonUnknownType};
 // The state is sent as a flag and logged as a word.
-constexpr LoggedWord kButtonStateChecked = {L"Checked", L"1"};
-constexpr LoggedWord kButtonStateUnchecked = {L"Unchecked", L"0"};
+inline constexpr LoggedWord kButtonStateChecked = {L"Checked", L"1"};
+inline constexpr LoggedWord kButtonStateUnchecked = {L"Unchecked", L"0"};
 constexpr LoggedWord kButtonStateWords[] = {kButtonStateChecked, kButtonStateUnchecked};
 
 constexpr LoggedPiece kPagePieces[] = {TextPiece(kPageNameKey)};
@@ -61,54 +58,45 @@ constexpr const wchar_t* kDependencyAlertUnlogged[] = {kDependencyAlertMessageKe
 
 // Most members log a null text as an empty piece; the alerts log the product
 // name itself, so a null one ends the line.
-constexpr LoggedCall InterfaceCall(const wchar_t* logLabel, const wchar_t* componentName,
-                                   ConstList<LoggedPiece> pieces = {}, const wchar_t* eventName = nullptr) {
-    return {logLabel,
-            CallKind::Event,
-            componentName,
-            {},
-            eventName,
-            kInterfaceScope,
-            pieces,
-            {},
-            NullText::EmptyPiece,
-            {}};
+constexpr LoggedCall InterfaceEvent(const wchar_t* logLabel, const wchar_t* componentName) {
+    return SentEvent(logLabel, componentName, kInterfaceScope).LoggingNullTextEmpty();
 }
 
-constexpr LoggedCall kPageInit = InterfaceCall(L"wpPageInit", kPageComponent, kPagePieces, L"e.page.init");
-constexpr LoggedCall kPageDestroy =
-    InterfaceCall(L"wpPageDestroy", kPageComponent, kPagePieces, L"e.page.destroy");
-constexpr LoggedCall kButtonClicked = InterfaceCall(L"wpButtonClicked", L"wp.button", kButtonPieces);
-constexpr LoggedCall kComboBoxChanged = InterfaceCall(L"wpComboBoxChanged", L"wp.combobox", kComboBoxPieces);
-constexpr LoggedCall kEditBoxChanged = InterfaceCall(L"wpEditBoxChanged", L"wp.editbox", kEditBoxPieces);
-constexpr LoggedCall kInfoLinkClicked = InterfaceCall(L"wpInfoLinkClicked", L"wp.infolink", kInfoLinkPieces);
-constexpr LoggedCall kDocumentationLinkClicked =
-    InterfaceCall(L"wpDocumentationLinkClicked", L"wp.documentationlink");
-constexpr LoggedCall kSupportLinkClicked = InterfaceCall(L"wpSupportLinkClicked", L"wp.supportlink");
-constexpr LoggedCall kRequirementLinkClicked =
-    InterfaceCall(L"wpRequirementLinkClicked", L"wp.systemrequirelink");
-constexpr LoggedCall kTabClicked = InterfaceCall(L"wpTabClicked", L"wp.tab", kTabPieces);
+inline constexpr LoggedCall kPageInit =
+    InterfaceEvent(L"wpPageInit", kPageComponent).WithEventName(L"e.page.init").Logging(kPagePieces);
+inline constexpr LoggedCall kPageDestroy =
+    InterfaceEvent(L"wpPageDestroy", kPageComponent).WithEventName(L"e.page.destroy").Logging(kPagePieces);
+inline constexpr LoggedCall kButtonClicked =
+    InterfaceEvent(L"wpButtonClicked", L"wp.button").Logging(kButtonPieces);
+inline constexpr LoggedCall kComboBoxChanged =
+    InterfaceEvent(L"wpComboBoxChanged", L"wp.combobox").Logging(kComboBoxPieces);
+inline constexpr LoggedCall kEditBoxChanged =
+    InterfaceEvent(L"wpEditBoxChanged", L"wp.editbox").Logging(kEditBoxPieces);
+inline constexpr LoggedCall kInfoLinkClicked =
+    InterfaceEvent(L"wpInfoLinkClicked", L"wp.infolink").Logging(kInfoLinkPieces);
+inline constexpr LoggedCall kDocumentationLinkClicked =
+    InterfaceEvent(L"wpDocumentationLinkClicked", L"wp.documentationlink");
+inline constexpr LoggedCall kSupportLinkClicked = InterfaceEvent(L"wpSupportLinkClicked", L"wp.supportlink");
+inline constexpr LoggedCall kRequirementLinkClicked =
+    InterfaceEvent(L"wpRequirementLinkClicked", L"wp.systemrequirelink");
+inline constexpr LoggedCall kTabClicked = InterfaceEvent(L"wpTabClicked", L"wp.tab").Logging(kTabPieces);
 // The open flag travels only in the component name, which the log does not show.
-constexpr LoggedCall kAccordionClicked = {
-    L"wpAccordionClicked", CallKind::Event,  nullptr, kAccordionChoices,    nullptr,
-    kInterfaceScope,       kAccordionPieces, {},      NullText::EmptyPiece, {}};
+inline constexpr LoggedCall kAccordionClicked =
+    SentEventChoosing(L"wpAccordionClicked", kAccordionChoices, kInterfaceScope)
+        .LoggingNullTextEmpty()
+        .Logging(kAccordionPieces);
 // The integers are sent but not logged.
-constexpr LoggedCall kLeveledAlertRead = {
-    L"wpLeveledAlertRead", CallKind::Event,       L"wp.leveled.alert.read", {}, nullptr, kInterfaceScope,
-    kLeveledAlertPieces,   kLeveledAlertUnlogged, NullText::EndsLine,       {}};
-constexpr LoggedCall kDependencyAlertRead = {L"wpDependencyAlertRead",
-                                             CallKind::Event,
-                                             L"wp.dependency.alert.read",
-                                             {},
-                                             nullptr,
-                                             kInterfaceScope,
-                                             kDependencyAlertPieces,
-                                             kDependencyAlertUnlogged,
-                                             NullText::EndsLine,
-                                             {}};
-constexpr LoggedCall kPromptForReboot = InterfaceCall(L"wpPromptForReboot", L"wp.install.reboot");
-constexpr LoggedCall kWarning = InterfaceCall(L"wpWarning", L"wp.warning", kWarningPieces);
-constexpr LoggedCall kDownloadSP = InterfaceCall(L"wpDownloadSP", L"wp.downloadsp");
+inline constexpr LoggedCall kLeveledAlertRead =
+    SentEvent(L"wpLeveledAlertRead", L"wp.leveled.alert.read", kInterfaceScope)
+        .Logging(kLeveledAlertPieces)
+        .AlsoSending(kLeveledAlertUnlogged);
+inline constexpr LoggedCall kDependencyAlertRead =
+    SentEvent(L"wpDependencyAlertRead", L"wp.dependency.alert.read", kInterfaceScope)
+        .Logging(kDependencyAlertPieces)
+        .AlsoSending(kDependencyAlertUnlogged);
+inline constexpr LoggedCall kPromptForReboot = InterfaceEvent(L"wpPromptForReboot", L"wp.install.reboot");
+inline constexpr LoggedCall kWarning = InterfaceEvent(L"wpWarning", L"wp.warning").Logging(kWarningPieces);
+inline constexpr LoggedCall kDownloadSP = InterfaceEvent(L"wpDownloadSP", L"wp.downloadsp");
 
 constexpr const LoggedCall* kInterfaceCalls[] = {&kPageInit,
                                                  &kPageDestroy,

@@ -5,21 +5,17 @@
 #include <string>
 
 #include "AttributeMap.h"
+#include "CallRecord.h"
 #include "DecimalText.h"
-#include "DiagnosticLog.h"
 #include "EventScopes.h"
 #include "ProductRecords.h"
 #include "ProductVocabulary.h"
 #include "VKTUtil.h"
-#include "VocabularyScope.h"
+#include "WaypointPattern.h"
 
 namespace {
 
 using namespace vocabulary;
-
-// Ends every LogMessage list; a null text argument before it ends the line
-// early, which is how the log shows a missing text.
-constexpr const wchar_t* kEndOfLog = nullptr;
 
 std::unique_ptr<Facet::Component> NewProductWaypoint(const std::wstring& key) {
     auto waypoint = std::make_unique<Facet::Component>();
@@ -44,8 +40,13 @@ void SetWideAttribute(Facet::Component& waypoint, const wchar_t* key, const wcha
     waypoint.SetComponentAttribute(WideText(key), WideText(value));
 }
 
-void SetNarrowAttribute(Facet::Component& waypoint, const wchar_t* key, const std::string& value) {
-    waypoint.SetComponentAttribute(WideText(key), NarrowText(value.c_str()));
+// Logs the record's line, then sets its attributes one by one, in the
+// record's order: a number as narrow text, every other value as wide text.
+void LogAndSet(Facet::Component& waypoint, const CallRecord& record) {
+    LogLine(record);
+    for (const RecordedAttribute& attribute : record.Attributes()) {
+        waypoint.SetComponentAttribute(WideText(attribute.key), AttributeValue(attribute));
+    }
 }
 
 }  // namespace
@@ -82,20 +83,15 @@ bool VKTUtil::AddConfiguredProperty(const wchar_t* product, const wchar_t* name,
 bool VKTUtil::AddContent(const wchar_t* product, const wchar_t* contentName, const wchar_t* contentPath) {
     Component* waypoint = ProductWaypoint(product);
     if (waypoint == nullptr) return false;
-    LogMessage(kAddContent.logLabel, product, contentName, contentPath, kEndOfLog);
-    SetWideAttribute(*waypoint, kContentNameKey, contentName);
-    SetWideAttribute(*waypoint, kContentPathKey, contentPath);
+    LogAndSet(*waypoint, RecordOf<kAddContent>(product, contentName, contentPath));
     return true;
 }
 
 bool VKTUtil::AddFeature(const wchar_t* product, const wchar_t* featureName, int action) {
     Component* waypoint = ProductWaypoint(product);
     if (waypoint == nullptr) return false;
-    const std::wstring actionText = DecimalTextW(action);
     // The log shows the product as the caller wrote it, not its key.
-    LogMessage(kAddFeature.logLabel, product, featureName, actionText.c_str(), kEndOfLog);
-    SetWideAttribute(*waypoint, kFeatureNameKey, featureName);
-    SetNarrowAttribute(*waypoint, kFeatureActionKey, DecimalText(action));
+    LogAndSet(*waypoint, RecordOf<kAddFeature>(product, featureName, action));
     return true;
 }
 
@@ -103,23 +99,16 @@ bool VKTUtil::AddLang(const wchar_t* product, const wchar_t* language, int downl
                       const wchar_t* packageName, const wchar_t* packageKpx) {
     Component* waypoint = ProductWaypoint(product);
     if (waypoint == nullptr) return false;
-    const std::wstring downloadedText = DecimalTextW(downloaded);
-    LogMessage(kAddLang.logLabel, product, language, downloadedText.c_str(), packageName, packageKpx,
-               kEndOfLog);
-    SetNarrowAttribute(*waypoint, kLanguageDownloadedKey, DecimalText(downloaded));
-    SetWideAttribute(*waypoint, kPackageNameKey, packageName);
-    SetWideAttribute(*waypoint, kPackageKpxKey, packageKpx);
-    SetWideAttribute(*waypoint, kLanguageKey, language);
+    LogAndSet(*waypoint, RecordOf<kAddLang>(product, language, downloaded, packageName, packageKpx));
     return true;
 }
 
 bool VKTUtil::AddNRData(const wchar_t* product, const wchar_t* key, const wchar_t* value) {
     Component* waypoint = ProductWaypoint(product);
     if (waypoint == nullptr) return false;
-    LogMessage(kAddNRData.logLabel, product, key, value, kEndOfLog);
     // The caller's key is used as it is, "a.product.name" included; the
     // table key of the product does not change with it.
-    SetWideAttribute(*waypoint, key, value);
+    LogAndSet(*waypoint, RecordOf<kAddNRData>(product, key, value));
     return true;
 }
 
@@ -130,14 +119,14 @@ bool VKTUtil::AddNRData(const wchar_t* product, const wchar_t* key, int value) {
 
 bool VKTUtil::AddCustom(const wchar_t* product, const wchar_t* name, const wchar_t* value) {
     // Its own immediate event: the product records are neither read nor
-    // changed, and the product name goes out as the caller wrote it.
+    // changed, and the product name goes out as the caller wrote it. Unlike
+    // the other immediate events it is named before it is typed, and its
+    // attributes are set one by one rather than as a map.
+    const CallRecord record = RecordOf<kAddCustom>(product, name, value);
     Component component;
-    component.SetComponentName(WideText(kAddCustom.componentName));
+    component.SetComponentName(WideText(record.ComponentName()));
     component.SetComponentType(NarrowText("waypoint"));
-    LogMessage(kAddCustom.logLabel, product, name, value, kEndOfLog);
-    SetWideAttribute(component, kProductNameKey, product);
-    SetWideAttribute(component, kCustomNameKey, name);
-    SetWideAttribute(component, kCustomValueKey, value);
-    SendComponentEvent(TelemetryState.sessionId, component, EventScopes::kWaypointType, ScopeOf(kAddCustom));
+    LogAndSet(component, record);
+    SendComponentEvent(TelemetryState.sessionId, component, EventScopes::kWaypointType, record.Scope());
     return true;
 }

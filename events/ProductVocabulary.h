@@ -32,33 +32,28 @@ constexpr LoggedPiece kLangPieces[] = {TextPiece(kProductNameKey), TextPiece(kLa
                                        DecimalPiece(kLanguageDownloadedKey), TextPiece(kPackageNameKey),
                                        TextPiece(kPackageKpxKey)};
 // The caller's key and value, the key used as it is.
-constexpr LoggedPiece kNRDataPieces[] = {TextPiece(kProductNameKey),
-                                         {nullptr, PieceRole::AttributeName, PieceForm::Text, {}},
-                                         {nullptr, PieceRole::AttributeValue, PieceForm::Text, {}}};
+constexpr LoggedPiece kNRDataPieces[] = {TextPiece(kProductNameKey), AttributeNamePiece(),
+                                         AttributeValuePiece()};
 constexpr LoggedPiece kCustomPieces[] = {TextPiece(kProductNameKey), TextPiece(kCustomNameKey),
                                          TextPiece(kCustomValueKey)};
 
 constexpr LoggedCall ProductRecord(const wchar_t* logLabel, ConstList<LoggedPiece> pieces) {
-    return {
-        logLabel, CallKind::ProductRecord, kProductComponent, {}, nullptr, 0, pieces, {}, NullText::EndsLine,
-        {}};
+    return GatheredRecord(logLabel, kProductComponent).Logging(pieces);
 }
 
+// The order AddLang sets its attributes in, which is not the order it logs them.
+constexpr const wchar_t* kLangSettingOrder[] = {kLanguageDownloadedKey, kPackageNameKey, kPackageKpxKey,
+                                                kLanguageKey};
+
 // AddConfiguredProperty writes no log line: its attributes never reach the log.
-constexpr LoggedCall kAddContent = ProductRecord(L"AddContent", kContentPieces);
-constexpr LoggedCall kAddFeature = ProductRecord(L"AddFeature", kFeaturePieces);
-constexpr LoggedCall kAddLang = ProductRecord(L"AddLang", kLangPieces);
-constexpr LoggedCall kAddNRData = ProductRecord(L"PRODUCTNRDATA", kNRDataPieces);
-constexpr LoggedCall kAddCustom = {L"AddCustom",
-                                   CallKind::Event,
-                                   kCustomComponent,
-                                   {},
-                                   nullptr,
-                                   kProductScope,
-                                   kCustomPieces,
-                                   {},
-                                   NullText::EndsLine,
-                                   {}};
+inline constexpr LoggedCall kAddContent = ProductRecord(L"AddContent", kContentPieces);
+inline constexpr LoggedCall kAddFeature = ProductRecord(L"AddFeature", kFeaturePieces);
+inline constexpr LoggedCall kAddLang =
+    ProductRecord(L"AddLang", kLangPieces).SettingInOrder(kLangSettingOrder);
+inline constexpr LoggedCall kAddNRData = ProductRecord(L"PRODUCTNRDATA", kNRDataPieces);
+// An event of its own, sent at once.
+inline constexpr LoggedCall kAddCustom =
+    SentEvent(L"AddCustom", kCustomComponent, kProductScope).Logging(kCustomPieces);
 
 constexpr const LoggedCall* kProductCalls[] = {&kAddContent, &kAddFeature, &kAddLang, &kAddNRData,
                                                &kAddCustom};

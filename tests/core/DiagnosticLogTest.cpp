@@ -46,7 +46,6 @@ std::string Utf16Le(const std::wstring& text) {
     return bytes;
 }
 
-
 // The stamp built independently of wsprintfW: no leading zeros anywhere.
 std::wstring StampOf(const SYSTEMTIME& time) {
     return std::to_wstring(time.wMonth) + L"/" + std::to_wstring(time.wDay) + L"/" +
@@ -127,8 +126,8 @@ protected:
     ScratchEnvironment scratch_;
 };
 
-// The same pieces go through LogMessage (null-terminated list) and LogPieces
-// (array, stopping at the first null piece).
+// The same pieces go through both forms of LogMessage (a list, and an array
+// with its count), each stopping at the first null piece.
 TEST_F(DiagnosticLogTest, WritesPiecesEachFollowedBySemicolon) {
     std::wstring longPiece;
     for (int index = 0; index < 6000; ++index) longPiece += static_cast<wchar_t>(L'A' + index % 26);
@@ -159,12 +158,12 @@ TEST_F(DiagnosticLogTest, WritesPiecesEachFollowedBySemicolon) {
         SCOPED_TRACE(test.name);
         const auto& p = test.pieces;
         {
-            SCOPED_TRACE("LogMessage");
-            ExpectLines([&] { LogMessage(p[0], p[1], p[2], p[3], nullptr); }, {test.body});
+            SCOPED_TRACE("list");
+            ExpectLines([&] { LogMessage({p[0], p[1], p[2], p[3]}); }, {test.body});
         }
         {
-            SCOPED_TRACE("LogPieces");
-            ExpectLines([&] { LogPieces(p.data(), p.size()); }, {test.body});
+            SCOPED_TRACE("array");
+            ExpectLines([&] { LogMessage(p.data(), p.size()); }, {test.body});
         }
     }
 }
@@ -196,14 +195,14 @@ TEST_F(DiagnosticLogTest, StampIsUniversalTimeInAZoneFarFromIt) {
     const long bias = zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : zone.StandardBias);
     ASSERT_GE(std::abs(bias), 10 * 60)
         << "run through CTest, which sets TZ; the bias here is " << bias << " minutes";
-    ExpectLines([] { LogMessage(L"universal", nullptr); }, {L"universal;"});
+    ExpectLines([] { LogMessage({L"universal"}); }, {L"universal;"});
 }
 
 TEST_F(DiagnosticLogTest, WritesUtf16LittleEndianWithoutByteOrderMark) {
     StartRun(true);
     SYSTEMTIME before, after;
     GetSystemTime(&before);
-    LogMessage(L"Start: Initialize VKT", nullptr);
+    LogMessage({L"Start: Initialize VKT"});
     GetSystemTime(&after);
     const std::string bytes = CloseAndRead();
 
@@ -221,27 +220,27 @@ TEST_F(DiagnosticLogTest, WritesUtf16LittleEndianWithoutByteOrderMark) {
 TEST_F(DiagnosticLogTest, AppendsOneLinePerCallInCallOrder) {
     ExpectLines(
         [] {
-            LogMessage(L"first", nullptr);
-            LogMessage(L"second", L"2", nullptr);
+            LogMessage({L"first"});
+            LogMessage({L"second", L"2"});
             const wchar_t* pieces[] = {L"third", L"3"};
-            LogPieces(pieces, 2);
+            LogMessage(pieces, 2);
         },
         {L"first;", L"second;2;", L"third;3;"});
 }
 
-TEST_F(DiagnosticLogTest, LogPiecesStopsAfterCount) {
+TEST_F(DiagnosticLogTest, ArrayFormStopsAfterCount) {
     const wchar_t* pieces[] = {L"a", L"b", L"c"};
-    ExpectLines([&] { LogPieces(pieces, 2); }, {L"a;b;"});
-    ExpectLines([&] { LogPieces(pieces, 0); }, {L""});
-    ExpectLines([] { LogPieces(nullptr, 3); }, {L""});
+    ExpectLines([&] { LogMessage(pieces, 2); }, {L"a;b;"});
+    ExpectLines([&] { LogMessage(pieces, 0); }, {L""});
+    ExpectLines([] { LogMessage(nullptr, 3); }, {L""});
 }
 
 TEST_F(DiagnosticLogTest, LoggingOffCreatesNoFile) {
     StartRun(false);
     EXPECT_EQ(TelemetryState.logFile, INVALID_HANDLE_VALUE);
-    LogMessage(L"Start: Initialize VKT", nullptr);
+    LogMessage({L"Start: Initialize VKT"});
     const wchar_t* pieces[] = {L"SETUP"};
-    LogPieces(pieces, 1);
+    LogMessage(pieces, 1);
     CloseSetupLog();
     EXPECT_FALSE(FileExists(LogPath()));
 }
@@ -250,7 +249,7 @@ TEST_F(DiagnosticLogTest, LoggingOffLeavesAnEarlierLogUnchanged) {
     const std::string earlier = Utf16Le(L"3/7/2024; 9:5:3; Start: Initialize VKT;\r\n") + "\x01";
     scratch_.WriteFile(LogPath(), earlier);
     StartRun(false);
-    LogMessage(L"Start: Initialize VKT", nullptr);
+    LogMessage({L"Start: Initialize VKT"});
     CloseSetupLog();
     EXPECT_EQ(ReadFileBytes(LogPath()), earlier);
 }
@@ -263,21 +262,21 @@ TEST_F(DiagnosticLogTest, LoggingOnTruncatesAnEarlierLog) {
     EXPECT_TRUE(FileExists(LogPath()));
 
     // A later run with logging on starts the file again.
-    ExpectLines([] { LogMessage(L"first run", nullptr); }, {L"first run;"});
-    ExpectLines([] { LogMessage(L"second run", nullptr); }, {L"second run;"});
+    ExpectLines([] { LogMessage({L"first run"}); }, {L"first run;"});
+    ExpectLines([] { LogMessage({L"second run"}); }, {L"second run;"});
 }
 
 TEST_F(DiagnosticLogTest, WritesNothingBeforeTheLogIsOpened) {
     // As at load: logging off, no file.
-    LogMessage(L"before Initialize", nullptr);
+    LogMessage({L"before Initialize"});
     EXPECT_FALSE(FileExists(LogPath()));
 
     // Logging asked for but no file opened yet.
     TelemetryState.loggingEnabled = true;
     TelemetryState.logFile = INVALID_HANDLE_VALUE;
-    LogMessage(L"before OpenSetupLog", nullptr);
+    LogMessage({L"before OpenSetupLog"});
     const wchar_t* pieces[] = {L"before OpenSetupLog"};
-    LogPieces(pieces, 1);
+    LogMessage(pieces, 1);
     EXPECT_FALSE(FileExists(LogPath()));
 }
 
@@ -285,15 +284,15 @@ TEST_F(DiagnosticLogTest, WritesNothingAfterClose) {
     StartRun(true);
     SYSTEMTIME before, after;
     GetSystemTime(&before);
-    LogMessage(L"Destroy", nullptr);
+    LogMessage({L"Destroy"});
     GetSystemTime(&after);
     CloseSetupLog();
     EXPECT_EQ(TelemetryState.logFile, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(TelemetryState.loggingEnabled);
 
-    LogMessage(L"after close", nullptr);
+    LogMessage({L"after close"});
     const wchar_t* pieces[] = {L"after close"};
-    LogPieces(pieces, 1);
+    LogMessage(pieces, 1);
     CloseSetupLog();  // a second close is harmless
     EXPECT_TRUE(HoldsLines(ReadFileBytes(LogPath()), before, after, {L"Destroy;"}));
 }
@@ -307,9 +306,9 @@ TEST_F(DiagnosticLogTest, LogHeldByAnotherHandleFailsQuietly) {
 
     StartRun(true);
     EXPECT_EQ(TelemetryState.logFile, INVALID_HANDLE_VALUE);
-    LogMessage(L"Start: Initialize VKT", nullptr);
+    LogMessage({L"Start: Initialize VKT"});
     const wchar_t* pieces[] = {L"SETUP", L"a.setup", L"0"};
-    LogPieces(pieces, 3);
+    LogMessage(pieces, 3);
     CloseSetupLog();
     holder.Close();
 
@@ -364,7 +363,7 @@ TEST_F(DiagnosticLogTest, TemporaryFolderTooLongForTheLogPathGetsNoFile) {
 
         StartRun(true);
         EXPECT_EQ(TelemetryState.logFile != INVALID_HANDLE_VALUE, test.logged);
-        LogMessage(L"Start: Initialize VKT", nullptr);
+        LogMessage({L"Start: Initialize VKT"});
         CloseSetupLog();
 
         if (test.folderCanExist) {

@@ -11,8 +11,9 @@ VKT_ABIS=${VKT_ABIS:-gcc msvc}
 vkt_packages=(g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 cmake make googletest
               nlohmann-json3-dev catch2 nsis wixl msitools chromium python3
               clang-16 lld-16 llvm-16 libwine-dev:i386 xz-utils)
-# The release's signing and its package tests.
-vkt_packages+=(osslsigncode openssl unzip)
+# The release's signing (a key in a token through OpenSSL's PKCS#11 engine) and
+# its package tests (a software token, a tool to fill it, a trace of commands).
+vkt_packages+=(osslsigncode openssl unzip libengine-pkcs11-openssl softhsm2 opensc strace)
 
 vkt_install_missing() {
     local missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release: for each ABI of VKT_ABIS the shipping build (runtime
 # checks off, no tests, RelWithDebInfo) from a clean folder, then CPack's ZIP
-# packages, our binaries signed in CPack's staging tree when a certificate is
-# given (scripts/sign.sh names the variables), with SHA256SUMS taken after.
+# packages, every PE image signed in CPack's staging tree when a key is given
+# (scripts/sign.sh names the variables), with SHA256SUMS taken after.
 # The packages are made in a folder of their own and moved into dist/ only
 # once every one of them is made, so a failure leaves dist/ as it was.
 #
@@ -32,11 +32,11 @@ vkt_install_missing
 release_build=${VKT_RELEASE_BUILD:-$VKT_ROOT/build-release}
 dist=${VKT_RELEASE_DIST:-$VKT_ROOT/dist}
 
-# The certificate before the builds: a bad one stops the release before any
-# time is spent building for it.
-signing="no certificate"
-if [ -n "${VKT_SIGN_CERT:-}${VKT_SIGN_KEY:-}${VKT_SIGN_PKCS12:-}" ]; then
-    bash "$VKT_ROOT/scripts/sign.sh" --check || fail "the signing certificate cannot be used (see above)"
+# The signer before the builds: a key, PIN, certificate or time-stamp server
+# that fails stops the release before any time is spent building for it.
+signing="no key"
+if bash "$VKT_ROOT/scripts/sign.sh" --wanted; then
+    bash "$VKT_ROOT/scripts/sign.sh" --check || fail "the signing key cannot be used (see above): nothing built"
     signing="signed"
 fi
 
@@ -91,5 +91,5 @@ echo "release.sh: done in $(($(date +%s) - started)) s"
 if [ "$signing" = "signed" ]; then
     echo "Signed packages in $dist: ${made[*]}"
 else
-    echo "UNSIGNED packages in $dist: ${made[*]} (no certificate: set VKT_SIGN_CERT and VKT_SIGN_KEY, or VKT_SIGN_PKCS12 and VKT_SIGN_PASSWORD_FILE)"
+    echo "UNSIGNED packages in $dist: ${made[*]} (no key: name a token with VKT_SIGN_PKCS11_MODULE, VKT_SIGN_PKCS11_KEY and VKT_SIGN_PIN_FILE, or a test key with VKT_SIGN_CERT and VKT_SIGN_KEY; see the README)"
 fi

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Signing with a throw-away CA: a DLL signed by scripts/sign.sh (PEM files and
-# PKCS#12) verifies against the CA and fails once one byte changes; a key that
-# is not the certificate's, an expired certificate or a missing osslsigncode
-# stops sign.sh before it touches a file, and stops release.sh before it
-# builds, with a message that names the cause and no package left in its dist
-# folder.
+# PKCS#12) verifies against the CA and fails once one byte changes; signed
+# with a time stamp from a local authority it verifies after the signer's
+# certificate has expired, and an unstamped one does not; a key that is not
+# the certificate's, an expired certificate, a missing osslsigncode or a
+# time-stamp server that fails stops sign.sh before it touches a file, and
+# stops release.sh before it builds, with a message that names the cause and
+# its dist folder as it was.
 #
 #   signing.sh DLL SOURCE_ROOT SCRATCH
 set -eu
@@ -20,7 +22,10 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 certs="$scratch/certs"
 sh "$source_root/tests/package/make-certificates.sh" "$certs"
-unset VKT_SIGN_CERT VKT_SIGN_KEY VKT_SIGN_PKCS12 VKT_SIGN_PASSWORD_FILE VKT_SIGN_TIMESTAMP_URL
+unset VKT_SIGN_CERT VKT_SIGN_KEY VKT_SIGN_PKCS12 VKT_SIGN_PASSWORD_FILE VKT_SIGN_TIMESTAMP_URL \
+    VKT_SIGN_PKCS11_MODULE VKT_SIGN_PKCS11_KEY VKT_SIGN_PIN_FILE
+. "$source_root/tests/package/timestamp-servers.sh"
+trap stop_timestamp_servers EXIT
 
 verifies() {
     osslsigncode verify -CAfile "$certs/ca.pem" -in "$1" >"$scratch/verify.log" 2>&1
@@ -46,6 +51,64 @@ byte=$(od -An -tu1 -j 4096 -N 1 "$scratch/changed.dll" | tr -d ' ')
 printf "$(printf '\\%03o' $(((byte + 1) % 256)))" | dd of="$scratch/changed.dll" bs=1 seek=4096 conv=notrunc 2>/dev/null
 cmp -s "$scratch/pem.dll" "$scratch/changed.dll" && fail "the byte was not changed"
 verifies "$scratch/changed.dll" && fail "a DLL with one byte changed still verifies"
+
+# Time-stamped by a local authority: the signature verifies with the
+# authority's CA and carries its stamp, and it still verifies at a time after
+# the signer's certificate has expired, when the unstamped one does not.
+start_timestamp_server "$certs" "$scratch" answer
+cp "$dll" "$scratch/stamped.dll"
+VKT_SIGN_CERT="$certs/signer.pem" VKT_SIGN_KEY="$certs/signer.key" VKT_SIGN_TIMESTAMP_URL="$timestamp_url" \
+    bash "$sign" "$scratch/stamped.dll" >/dev/null || fail "sign.sh failed with a time-stamp server"
+stamp_verifies() {
+    osslsigncode verify -CAfile "$certs/ca.pem" -TSA-CAfile "$certs/tsa-ca.pem" "$@" >"$scratch/verify.log" 2>&1
+}
+stamp_verifies -in "$scratch/stamped.dll" || fail "the time-stamped DLL does not verify: $(cat "$scratch/verify.log")"
+grep -q "Timestamp Server Signature verification: ok" "$scratch/verify.log" ||
+    fail "the time-stamped DLL carries no verified time stamp"
+expiry=$(openssl x509 -in "$certs/signer.pem" -noout -enddate | sed 's/^notAfter=//')
+after_expiry=$(($(date -d "$expiry" +%s) + 86400))
+stamp_verifies -time "$after_expiry" -in "$scratch/stamped.dll" ||
+    fail "the time-stamped DLL does not verify after the certificate expired: $(tail -5 "$scratch/verify.log")"
+if stamp_verifies -time "$after_expiry" -in "$scratch/pem.dll"; then
+    fail "the unstamped DLL verifies after the certificate expired"
+fi
+grep -q "certificate has expired" "$scratch/verify.log" || fail "the unstamped DLL failed for another cause: $(tail -3 "$scratch/verify.log")"
+
+# A time-stamp server that fails: answers with an error, with bytes that are
+# no reply, never answers, or has gone away. sign.sh names it and leaves the
+# file as it was; release.sh stops before it builds and leaves dist/ as it was.
+start_timestamp_server "$certs" "$scratch" gone
+gone_url=$timestamp_url
+stop_timestamp_servers
+for mode in error garbage silent gone; do
+    if [ "$mode" = gone ]; then
+        timestamp_url=$gone_url
+    else
+        start_timestamp_server "$certs" "$scratch" "$mode"
+    fi
+    cp "$dll" "$scratch/refused.dll"
+    if VKT_SIGN_CERT="$certs/signer.pem" VKT_SIGN_KEY="$certs/signer.key" VKT_SIGN_TIMESTAMP_URL="$timestamp_url" \
+        VKT_SIGN_TIMESTAMP_TIMEOUT=2 bash "$sign" "$scratch/refused.dll" </dev/null >/dev/null 2>"$scratch/err"; then
+        fail "time-stamp server $mode: sign.sh signed"
+    fi
+    grep -qF "time-stamp server $timestamp_url" "$scratch/err" || fail "time-stamp server $mode: sign.sh said '$(cat "$scratch/err")'"
+    cmp -s "$dll" "$scratch/refused.dll" || fail "time-stamp server $mode: sign.sh changed the file"
+
+    dist="$scratch/dist-timestamp-$mode"
+    mkdir -p "$dist"
+    echo "an earlier release" >"$dist/VKTUtil-0.9.0-gcc-x86.zip"
+    if VKT_SIGN_CERT="$certs/signer.pem" VKT_SIGN_KEY="$certs/signer.key" VKT_SIGN_TIMESTAMP_URL="$timestamp_url" \
+        VKT_SIGN_TIMESTAMP_TIMEOUT=2 VKT_RELEASE_DIST="$dist" VKT_RELEASE_BUILD="$scratch/release-timestamp-$mode" \
+        bash "$source_root/scripts/release.sh" </dev/null >"$scratch/out" 2>"$scratch/err"; then
+        fail "time-stamp server $mode: release.sh succeeded"
+    fi
+    grep -qF "time-stamp server $timestamp_url" "$scratch/err" ||
+        fail "time-stamp server $mode: release.sh said '$(cat "$scratch/err")'"
+    [ "$(ls "$dist")" = "VKTUtil-0.9.0-gcc-x86.zip" ] && [ "$(cat "$dist/VKTUtil-0.9.0-gcc-x86.zip")" = "an earlier release" ] ||
+        fail "time-stamp server $mode: release.sh changed its dist folder: $(ls "$dist")"
+    [ ! -d "$scratch/release-timestamp-$mode" ] || fail "time-stamp server $mode: release.sh started building"
+    stop_timestamp_servers
+done
 
 # Unusable credentials: sign.sh names the cause and leaves the file as it was;
 # release.sh stops before building and leaves no package.
@@ -89,4 +152,4 @@ done
 [ ! -d "$scratch/release-no-tool" ] || fail "release.sh started building without osslsigncode"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "Signing verifies, a changed byte is refused, unusable certificates and a missing tool stop sign.sh and release.sh"
+echo "Signing verifies, a time stamp outlives the certificate, a changed byte is refused, unusable certificates, a failing time-stamp server and a missing tool stop sign.sh and release.sh"

@@ -36,6 +36,15 @@ dist=${VKT_RELEASE_DIST:-$VKT_ROOT/dist}
 # that fails stops the release before any time is spent building for it.
 signing="no key"
 if bash "$VKT_ROOT/scripts/sign.sh" --wanted; then
+    # CPack signs from within the build folder: files named relative to here
+    # are named absolutely for it.
+    for variable in VKT_SIGN_CERT VKT_SIGN_KEY VKT_SIGN_PKCS12 VKT_SIGN_PASSWORD_FILE VKT_SIGN_PIN_FILE \
+        VKT_SIGN_PKCS11_MODULE VKT_SIGN_PKCS11_ENGINE; do
+        case "${!variable:-/}" in
+            /*) ;;
+            *) export "$variable=$PWD/${!variable}" ;;
+        esac
+    done
     bash "$VKT_ROOT/scripts/sign.sh" --check || fail "the signing key cannot be used (see above): nothing built"
     signing="signed"
 fi

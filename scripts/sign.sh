@@ -87,7 +87,9 @@ if token_wanted; then
         pkcs11:*) ;;
         *) fail "VKT_SIGN_PKCS11_KEY is not a PKCS#11 URI (pkcs11:token=...;object=...;type=private): $VKT_SIGN_PKCS11_KEY" ;;
     esac
-    readable VKT_SIGN_PIN_FILE "the token's PIN is read from a file only; the PIN file"
+    [ -n "${VKT_SIGN_PIN_FILE:-}" ] ||
+        fail "VKT_SIGN_PIN_FILE is not set: the token's PIN is read from a file only, never from a command line or the environment"
+    readable VKT_SIGN_PIN_FILE "the PIN file"
     [ -s "$VKT_SIGN_PIN_FILE" ] || fail "the PIN file $VKT_SIGN_PIN_FILE is empty"
     if [ -n "$(find "$VKT_SIGN_PIN_FILE" -perm /077)" ]; then
         echo "sign.sh: warning: the PIN file $VKT_SIGN_PIN_FILE can be read by others than its owner (chmod 600)" >&2

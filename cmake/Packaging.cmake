@@ -49,15 +49,8 @@ install(FILES ${VKT_PACKAGE_STAGE}/VKTUtilConfig.cmake ${VKT_PACKAGE_STAGE}/VKTU
         DESTINATION ${VKT_CMAKE_PACKAGE_DIR} COMPONENT Library)
 
 # VKTUtil.nsh as the example installers use it, with this package's ABI fixed
-# in front of it. Changes to the example re-run the configuration.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${CMAKE_SOURCE_DIR}/examples/nsis/VKTUtil.nsh ${VKT_PACKAGE_ROOT}/VKTUtil.nsh.in)
-# Only the prologue is configured: the body's MSVC names hold "@VKTUtil@".
-file(READ ${VKT_PACKAGE_ROOT}/VKTUtil.nsh.in nsh_prologue)
-string(CONFIGURE "${nsh_prologue}" nsh_prologue @ONLY)
-file(READ ${CMAKE_SOURCE_DIR}/examples/nsis/VKTUtil.nsh nsh_body)
-file(WRITE ${VKT_PACKAGE_STAGE}/nsis/VKTUtil.nsh "${nsh_prologue}\n${nsh_body}")
-install(FILES ${VKT_PACKAGE_STAGE}/nsis/VKTUtil.nsh DESTINATION nsis COMPONENT Library)
+# in front of it; the build makes it (cmake/Exports.cmake).
+install(FILES ${VKT_PACKAGE_NSIS_INCLUDE} DESTINATION nsis COMPONENT Library)
 
 # Symbols: the PDB in the symbol-server layout (MSVC ABI), or the DWARF split
 # off into a file the DLL names by .gnu_debuglink (GCC ABI).

@@ -399,15 +399,16 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 // Every export that a script can call with 32-bit slots has a macro whose name
-// resolves in the DLL of this build's ABI, in both ABIs' tables, and stands for
-// the function the macro is named after.
-TEST(VKTUtilNshTest, NamesEveryCallableExportInBothAbis) {
+// resolves in the DLL of this build's ABI, and stands for the function the
+// macro is named after. The build makes the include for its own ABI, from the
+// names its DLL exports: one table.
+TEST(VKTUtilNshTest, NamesEveryCallableExportOfItsAbi) {
     const ScratchEnvironment scratch;
     const auto exports = ReadNshExports(BinaryFolder() + L"examples\\VKTUtil.nsh");
     std::map<std::string, std::set<std::string>> callsOfAbi;
     for (const auto& entry : exports) callsOfAbi[entry.abi].insert(entry.call);
-    ASSERT_EQ(callsOfAbi.size(), 2u) << "one table for gcc and one for msvc";
-    EXPECT_EQ(callsOfAbi["gcc"], callsOfAbi["msvc"]);
+    ASSERT_EQ(callsOfAbi.size(), 1u) << "one table, of this build's ABI";
+    ASSERT_EQ(callsOfAbi.count(VKT_ABI_NAME), 1u);
 
     const HMODULE module = LoadLibraryW((BinaryFolder() + L"VKTUtil.dll").c_str());
     ASSERT_NE(module, nullptr) << GetLastError();

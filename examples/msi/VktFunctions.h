@@ -1,8 +1,9 @@
 // The exports of VKTUtil.dll that the report calls, found by name in a
-// library loaded by full path. Their C++ names differ between the two ABIs
-// the library is built in; both are tried, so the action works with either
-// build. The types come from VKTUtil.h, so they cannot drift from the
-// library's declarations.
+// library loaded by full path. The names are those of the library built
+// beside the action (VktExportNames.h, read from its export table by the
+// build), so the action goes with the VKTUtil.dll of its own ABI. The types
+// come from VKTUtil.h, so they cannot drift from the library's declarations;
+// each member is named as the export it binds.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +24,7 @@ struct VktFunctions {
     decltype(&VKTUtil::InstallError) InstallError = nullptr;
     decltype(&VKTUtil::InstallCancel) InstallCancel = nullptr;
 
-    // Finds every function under the names of one ABI. False, with missing
-    // naming the first function found under neither, when one is absent.
+    // Finds every function by its exported name. False, with missing naming
+    // the first function the library lacks, when one is absent.
     bool Find(HMODULE library, std::wstring& missing);
 };

@@ -11,6 +11,7 @@
 
 #include "TextConversion.h"
 #include "VKTUtil.h"
+#include "VKTUtilExportList.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ template <>
 struct Param<VKTUtil::buttonType> : EnumParam<VKTUtil::buttonType, ArgKind::ButtonType> {
     using EnumParam::EnumParam;
     static const char* Spelling() { return "VKTUtil::buttonType"; }
+    // A scenario calls wpButtonClicked's "type" "buttonType", which it has
+    // always done, and which no other argument's "type" can be taken for.
+    static const char* ScenarioName(const char*) { return "buttonType"; }
 };
 
 template <>
@@ -138,6 +142,22 @@ CallOutcome Describe(const wchar_t* result) {
     return {true, result == nullptr ? "null" : Quoted(Utf8FromWide(result))};
 }
 
+// How a scenario names a parameter: as the header does, but for the one
+// parameter type that says otherwise.
+template <typename T, typename = void>
+struct HasScenarioName : std::false_type {};
+template <typename T>
+struct HasScenarioName<T, std::void_t<decltype(T::ScenarioName(""))>> : std::true_type {};
+
+template <typename T>
+const char* ScenarioName(const char* name) {
+    if constexpr (HasScenarioName<Param<T>>::value) {
+        return Param<T>::ScenarioName(name);
+    } else {
+        return name;
+    }
+}
+
 template <typename Function>
 struct Signature;
 
@@ -146,6 +166,18 @@ struct Signature<Result (*)(Args...)> {
     static constexpr std::size_t kArity = sizeof...(Args);
 
     static std::vector<ArgKind> Kinds() { return {Param<Args>::kKind...}; }
+
+    static std::vector<std::string> Names(std::initializer_list<const char*> names) {
+        std::vector<std::string> spelled;
+        NamesOf(names, spelled, std::index_sequence_for<Args...>{});
+        return spelled;
+    }
+
+    template <std::size_t... I>
+    static void NamesOf(std::initializer_list<const char*> names, std::vector<std::string>& spelled,
+                        std::index_sequence<I...>) {
+        (spelled.push_back(ScenarioName<Args>(names.begin()[I])), ...);
+    }
 
     static std::string Spelled(const std::string& name) {
         std::string text = "VKTUtil::" + name + "(";
@@ -179,93 +211,28 @@ struct Signature<Result (*)(Args...)> {
 // the tool needs no import library of VKTUtil.dll.
 template <typename Function>
 ExportedFunction Entry(const std::string& name, std::initializer_list<const char*> parameterNames,
-                       const std::string& label = {}) {
+                       const std::string& overload) {
     using S = Signature<Function>;
     if (parameterNames.size() != S::kArity) throw std::logic_error("parameter names do not match " + name);
-    ExportedFunction entry{name, {}, S::Spelled(name), &S::Invoke, label.empty() ? name : label};
+    // The two of an int/text pair are told apart by their last parameter:
+    // "AddNRData (int value)".
+    ExportedFunction entry{name, {}, S::Spelled(name), &S::Invoke, name};
     const std::vector<ArgKind> kinds = S::Kinds();
-    std::size_t i = 0;
-    for (const char* parameter : parameterNames) entry.parameters.push_back({parameter, kinds[i++]});
+    const std::vector<std::string> names = S::Names(parameterNames);
+    for (std::size_t i = 0; i < kinds.size(); ++i) entry.parameters.push_back({names[i], kinds[i]});
+    if (!overload.empty() && !entry.parameters.empty()) {
+        entry.label = name + " (" + overload + " " + entry.parameters.back().name + ")";
+    }
     return entry;
 }
 
-// The two overloads of an int/text pair, told apart by their last parameter.
-template <typename... Leading>
-using TextOverload = bool (*)(Leading..., const wchar_t*);
-template <typename... Leading>
-using IntOverload = bool (*)(Leading..., int);
-
+// One row per export of the export list; the cast picks the overload the list
+// declares, and does not compile if the header declares no such function.
 std::vector<ExportedFunction> MakeTable() {
-    using T = const wchar_t*;
-    return {
-        // Session lifecycle.
-        Entry<decltype(&VKTUtil::Initialize)>("Initialize", {"whitelistPath", "enableLog"}),
-        Entry<decltype(&VKTUtil::Destroy)>("Destroy", {}),
-        Entry<decltype(&VKTUtil::GetSessionId)>("GetSessionId", {}),
-        Entry<decltype(&VKTUtil::GetDeviceId)>("GetDeviceId", {}),
-        Entry<decltype(&VKTUtil::OnCrash)>("OnCrash", {}),
-        Entry<decltype(&VKTUtil::SendComponentEvent)>("SendComponentEvent",
-                                                      {"sessionId", "component", "type", "scope"}),
-        // Setup and solution-over-error waypoints, set-up phases.
-        Entry<decltype(static_cast<TextOverload<T>>(&VKTUtil::AddAttributeToSetup))>(
-            "AddAttributeToSetup", {"name", "value"}, "AddAttributeToSetup (text value)"),
-        Entry<decltype(static_cast<IntOverload<T>>(&VKTUtil::AddAttributeToSetup))>(
-            "AddAttributeToSetup", {"name", "value"}, "AddAttributeToSetup (int value)"),
-        Entry<decltype(static_cast<TextOverload<T>>(&VKTUtil::AddSolutionOverErrorAttribute))>(
-            "AddSolutionOverErrorAttribute", {"name", "value"}, "AddSolutionOverErrorAttribute (text value)"),
-        Entry<decltype(static_cast<IntOverload<T>>(&VKTUtil::AddSolutionOverErrorAttribute))>(
-            "AddSolutionOverErrorAttribute", {"name", "value"}, "AddSolutionOverErrorAttribute (int value)"),
-        Entry<decltype(&VKTUtil::wpSetupPhase)>("wpSetupPhase", {"phase", "begin"}),
-        // Interface events.
-        Entry<decltype(&VKTUtil::wpPageInit)>("wpPageInit", {"pageName"}),
-        Entry<decltype(&VKTUtil::wpPageDestroy)>("wpPageDestroy", {"pageName"}),
-        Entry<decltype(&VKTUtil::wpButtonClicked)>("wpButtonClicked", {"caption", "buttonType", "state"}),
-        Entry<decltype(&VKTUtil::wpComboBoxChanged)>("wpComboBoxChanged", {"boxName", "newValue"}),
-        Entry<decltype(&VKTUtil::wpEditBoxChanged)>("wpEditBoxChanged", {"boxName", "value"}),
-        Entry<decltype(&VKTUtil::wpInfoLinkClicked)>("wpInfoLinkClicked", {"link"}),
-        Entry<decltype(&VKTUtil::wpDocumentationLinkClicked)>("wpDocumentationLinkClicked", {}),
-        Entry<decltype(&VKTUtil::wpSupportLinkClicked)>("wpSupportLinkClicked", {}),
-        Entry<decltype(&VKTUtil::wpRequirementLinkClicked)>("wpRequirementLinkClicked", {}),
-        Entry<decltype(&VKTUtil::wpTabClicked)>("wpTabClicked", {"tabName"}),
-        Entry<decltype(&VKTUtil::wpAccordionClicked)>("wpAccordionClicked", {"accordionName", "open"}),
-        Entry<decltype(&VKTUtil::wpLeveledAlertRead)>("wpLeveledAlertRead", {"productName", "alertType"}),
-        Entry<decltype(&VKTUtil::wpDependencyAlertRead)>("wpDependencyAlertRead",
-                                                         {"productName", "message", "decision"}),
-        Entry<decltype(&VKTUtil::wpPromptForReboot)>("wpPromptForReboot", {}),
-        Entry<decltype(&VKTUtil::wpWarning)>("wpWarning", {"message"}),
-        Entry<decltype(&VKTUtil::wpDownloadSP)>("wpDownloadSP", {}),
-        // Download events.
-        Entry<decltype(&VKTUtil::DownloadBegin)>("DownloadBegin", {"url", "viaCdn"}),
-        Entry<decltype(&VKTUtil::DownloadPause)>("DownloadPause", {"url", "viaCdn"}),
-        Entry<decltype(&VKTUtil::DownloadResume)>("DownloadResume", {"url", "viaCdn"}),
-        Entry<decltype(&VKTUtil::DownloadEnd)>("DownloadEnd", {"url", "viaCdn"}),
-        Entry<decltype(&VKTUtil::DownloadCancel)>("DownloadCancel", {"url", "viaCdn"}),
-        Entry<decltype(&VKTUtil::DownloadError)>("DownloadError", {"url", "message", "code", "viaCdn"}),
-        Entry<decltype(&VKTUtil::DownloadFailEvent)>("DownloadFailEvent",
-                                                     {"url", "message", "eventId", "viaCdn"}),
-        Entry<decltype(&VKTUtil::DownloadFallback)>("DownloadFallback", {"url"}),
-        Entry<decltype(&VKTUtil::DownloadRetry)>("DownloadRetry",
-                                                 {"url", "retryTimes", "succeeded", "viaCdn"}),
-        // Install events.
-        Entry<decltype(&VKTUtil::InstallBegin)>("InstallBegin", {"productName"}),
-        Entry<decltype(&VKTUtil::InstallEnd)>("InstallEnd", {"productName"}),
-        Entry<decltype(&VKTUtil::InstallCancel)>("InstallCancel", {"productName"}),
-        Entry<decltype(&VKTUtil::InstallError)>("InstallError", {"productName", "message"}),
-        // Product attributes.
-        Entry<decltype(static_cast<TextOverload<T, T>>(&VKTUtil::AddConfiguredProperty))>(
-            "AddConfiguredProperty", {"product", "name", "value"}, "AddConfiguredProperty (text value)"),
-        Entry<decltype(static_cast<IntOverload<T, T>>(&VKTUtil::AddConfiguredProperty))>(
-            "AddConfiguredProperty", {"product", "name", "value"}, "AddConfiguredProperty (int value)"),
-        Entry<decltype(&VKTUtil::AddContent)>("AddContent", {"product", "contentName", "contentPath"}),
-        Entry<decltype(&VKTUtil::AddFeature)>("AddFeature", {"product", "featureName", "action"}),
-        Entry<decltype(&VKTUtil::AddLang)>(
-            "AddLang", {"product", "language", "downloaded", "packageName", "packageKpx"}),
-        Entry<decltype(static_cast<TextOverload<T, T>>(&VKTUtil::AddNRData))>(
-            "AddNRData", {"product", "key", "value"}, "AddNRData (text value)"),
-        Entry<decltype(static_cast<IntOverload<T, T>>(&VKTUtil::AddNRData))>(
-            "AddNRData", {"product", "key", "value"}, "AddNRData (int value)"),
-        Entry<decltype(&VKTUtil::AddCustom)>("AddCustom", {"product", "name", "value"}),
-    };
+#define VKT_ENTRY(key, name, overload, Result, Types, names, family) \
+    Entry<decltype(static_cast<Result(*) Types>(&VKTUtil::name))>(#name, {VKTUTIL_UNPAREN names}, overload),
+    return {VKTUTIL_EXPORT_LIST(VKT_ENTRY)};
+#undef VKT_ENTRY
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "EventScopes.h"
+#include "VKTUtilExportList.h"
 
 namespace {
 
@@ -28,247 +33,174 @@ CallResult InitializeResult(const ExportArgs& a) {
     return TelemetryState.sessionId.size() != 0 || a.Text(0) == a.whitelist;
 }
 
-VKTUtil::buttonType Button(int value) { return static_cast<VKTUtil::buttonType>(value); }
-VKTUtil::eSetupPhase SetupPhase(int value) { return static_cast<VKTUtil::eSetupPhase>(value); }
+// A parameter that takes a plain value: its kind, and the value handed to
+// the call. References to SDK objects have none (see SendComponentEvent).
+template <typename T>
+struct Arg {
+    static constexpr bool kPlain = false;
+};
 
-// Wraps an export that returns nothing.
-template <typename Call>
-std::function<CallResult(const ExportArgs&)> Void(Call call) {
-    return [call](const ExportArgs& a) -> CallResult {
-        call(a);
-        return std::nullopt;
+template <typename T, ParamKind Kind, typename Value = T>
+struct PlainArg {
+    static constexpr bool kPlain = true;
+    static ParamKind KindOf(const char*) { return Kind; }
+    static T From(const ExportArgs& a, std::size_t index) {
+        return static_cast<T>(std::get<Value>(a.values.at(index)));
+    }
+};
+
+template <>
+struct Arg<const wchar_t*> : PlainArg<const wchar_t*, K::Text> {
+    // The one path Initialize can stage is the fixture's whitelist.
+    static ParamKind KindOf(const char* name) {
+        return std::string(name) == "whitelistPath" ? K::WhitelistPath : K::Text;
+    }
+};
+template <>
+struct Arg<bool> : PlainArg<bool, K::Bool> {};
+template <>
+struct Arg<int> : PlainArg<int, K::Int> {};
+template <>
+struct Arg<unsigned long> : PlainArg<unsigned long, K::ULong> {};
+template <>
+struct Arg<VKTUtil::buttonType> : PlainArg<VKTUtil::buttonType, K::ButtonType, int> {};
+template <>
+struct Arg<VKTUtil::eSetupPhase> : PlainArg<VKTUtil::eSetupPhase, K::SetupPhase, int> {};
+template <>
+struct Arg<Core::Type> : PlainArg<Core::Type, K::CoreType, int> {};
+template <>
+struct Arg<Core::Scope> : PlainArg<Core::Scope, K::CoreScope, int> {};
+
+// What a result says: a bool as it is; for the two getters, whether the
+// value came back as the state holds it (GetSessionId) or non-empty
+// (GetDeviceId).
+CallResult Outcome(bool result) { return result; }
+CallResult Outcome(const VKTString& sessionId) {
+    return std::string(sessionId.c_str()) == TelemetryState.sessionId.c_str();
+}
+CallResult Outcome(const wchar_t* text) { return text != nullptr && *text != L'\0'; }
+
+// An export called with one argument per parameter, in order.
+template <typename Function>
+struct Export;
+
+template <typename Result, typename... Args>
+struct Export<Result (*)(Args...)> {
+    static constexpr bool kPlain = (Arg<Args>::kPlain && ...);
+
+    static std::vector<ParamKind> Kinds(const std::vector<std::string>& names) {
+        if constexpr (kPlain) {
+            return KindsOf(names, std::index_sequence_for<Args...>{});
+        } else {
+            return {};
+        }
+    }
+
+    // Empty for an export that takes references; its row gives its own.
+    static std::function<CallResult(const ExportArgs&)> Invoke(Result (*function)(Args...)) {
+        if constexpr (kPlain) {
+            return [function](const ExportArgs& a) {
+                return Call(function, a, std::index_sequence_for<Args...>{});
+            };
+        } else {
+            return {};
+        }
+    }
+
+    template <std::size_t... I>
+    static std::vector<ParamKind> KindsOf(const std::vector<std::string>& names, std::index_sequence<I...>) {
+        return {Arg<Args>::KindOf(names.at(I).c_str())...};
+    }
+
+    template <std::size_t... I>
+    static CallResult Call(Result (*function)(Args...), const ExportArgs& a, std::index_sequence<I...>) {
+        (void)a;
+        if constexpr (std::is_void_v<Result>) {
+            function(Arg<Args>::From(a, I)...);
+            return std::nullopt;
+        } else {
+            return Outcome(function(Arg<Args>::From(a, I)...));
+        }
+    }
+};
+
+// What the export list cannot tell: what a call hands to the SDK and the
+// result it must give, where the rule of MakeTable does not say it. By
+// function name, so both of an overload pair are judged alike.
+struct Judgement {
+    const char* name;
+    Sends sends;
+    std::function<CallResult(const ExportArgs&)> expected;
+};
+
+const std::vector<Judgement>& Judgements() {
+    static const std::vector<Judgement> judgements = {
+        {"Initialize", Sends::Nothing, InitializeResult},
+        {"Destroy", Sends::HeldWaypoints, NoResult},
+        {"OnCrash", Sends::HeldWaypoints, NoResult},
+        {"AddAttributeToSetup", Sends::Nothing, SetupWaypointHeld},
+        {"AddSolutionOverErrorAttribute", Sends::Nothing, AlwaysTrue},
+        {"AddCustom", Sends::OneEvent, AlwaysTrue},
     };
+    return judgements;
+}
+
+// Neither the session handle nor the default-constructed component makes a
+// journalled SDK call.
+CallResult SendDefaultComponent(const ExportArgs& a) {
+    VKTString session;
+    session.SetStringW(a.Text(0));
+    Facet::Component component;
+    VKTUtil::SendComponentEvent(session, component, static_cast<Core::Type>(a.Int(1)),
+                                static_cast<Core::Scope>(a.Int(2)));
+    return std::nullopt;
+}
+
+// A row per export of the export list. By default a call that returns
+// nothing sends one event and one that returns a result sends nothing; a
+// product function's result is true for any product but a null one, a
+// getter's is always true. Judgements() says the rest.
+template <typename Result, typename Function>
+ExportedCall Row(const std::string& name, const std::string& overload, const std::string& family,
+                 Function function, const std::vector<std::string>& parameterNames) {
+    using E = Export<Function>;
+    ExportedCall row{overload.empty() ? name : name + "(" + overload + ")", E::Kinds(parameterNames),
+                     std::is_void_v<Result> ? Sends::OneEvent : Sends::Nothing, E::Invoke(function),
+                     NoResult};
+    if constexpr (std::is_same_v<Result, bool>) {
+        if (family == "product") row.expected = TrueUnlessNullProduct;
+    } else if constexpr (!std::is_void_v<Result>) {
+        row.expected = AlwaysTrue;
+    }
+    if (name == "SendComponentEvent") {
+        row.params = {K::Text, K::CoreType, K::CoreScope};
+        row.invoke = SendDefaultComponent;
+    }
+    for (const Judgement& judgement : Judgements()) {
+        if (name != judgement.name) continue;
+        row.sends = judgement.sends;
+        row.expected = judgement.expected;
+    }
+    if (!row.invoke) throw std::logic_error("the sweep cannot call " + row.name);
+    if constexpr (std::is_same_v<Result, bool>) {
+        if (!row.expected) throw std::logic_error("no judgement says what " + row.name + " must return");
+    }
+    return row;
 }
 
 std::vector<ExportedCall> MakeTable() {
-    using V = VKTUtil;
-    using A = const ExportArgs&;
-    return {
-        // Session lifecycle and the event road.
-        {"Initialize",
-         {K::WhitelistPath, K::Bool},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::Initialize(a.Text(0), a.Bool(1)); },
-         InitializeResult},
-        {"Destroy", {}, Sends::HeldWaypoints, Void([](A) { V::Destroy(); }), NoResult},
-        {"GetSessionId",
-         {},
-         Sends::Nothing,
-         [](A) -> CallResult {
-             return std::string(V::GetSessionId().c_str()) == TelemetryState.sessionId.c_str();
-         },
-         AlwaysTrue},
-        {"GetDeviceId",
-         {},
-         Sends::Nothing,
-         [](A) -> CallResult {
-             const wchar_t* id = V::GetDeviceId();
-             return id != nullptr && *id != L'\0';
-         },
-         AlwaysTrue},
-        {"OnCrash", {}, Sends::HeldWaypoints, Void([](A) { V::OnCrash(); }), NoResult},
-        // Neither the session handle nor the default-constructed component
-        // makes a journalled SDK call.
-        {"SendComponentEvent",
-         {K::Text, K::CoreType, K::CoreScope},
-         Sends::OneEvent,
-         Void([](A a) {
-             VKTString session;
-             session.SetStringW(a.Text(0));
-             Facet::Component component;
-             V::SendComponentEvent(session, component, static_cast<Core::Type>(a.Int(1)),
-                                   static_cast<Core::Scope>(a.Int(2)));
-         }),
-         NoResult},
-
-        // Setup and solution-over-error waypoints, set-up phases.
-        {"AddAttributeToSetup(text)",
-         {K::Text, K::Text},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddAttributeToSetup(a.Text(0), a.Text(1)); },
-         SetupWaypointHeld},
-        {"AddAttributeToSetup(int)",
-         {K::Text, K::Int},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddAttributeToSetup(a.Text(0), a.Int(1)); },
-         SetupWaypointHeld},
-        {"AddSolutionOverErrorAttribute(text)",
-         {K::Text, K::Text},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddSolutionOverErrorAttribute(a.Text(0), a.Text(1)); },
-         AlwaysTrue},
-        {"AddSolutionOverErrorAttribute(int)",
-         {K::Text, K::Int},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddSolutionOverErrorAttribute(a.Text(0), a.Int(1)); },
-         AlwaysTrue},
-        {"wpSetupPhase",
-         {K::SetupPhase, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::wpSetupPhase(SetupPhase(a.Int(0)), a.Bool(1)); }),
-         NoResult},
-
-        // Interface events.
-        {"wpPageInit", {K::Text}, Sends::OneEvent, Void([](A a) { V::wpPageInit(a.Text(0)); }), NoResult},
-        {"wpPageDestroy",
-         {K::Text},
-         Sends::OneEvent,
-         Void([](A a) { V::wpPageDestroy(a.Text(0)); }),
-         NoResult},
-        {"wpButtonClicked",
-         {K::Text, K::ButtonType, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::wpButtonClicked(a.Text(0), Button(a.Int(1)), a.Bool(2)); }),
-         NoResult},
-        {"wpComboBoxChanged",
-         {K::Text, K::Text},
-         Sends::OneEvent,
-         Void([](A a) { V::wpComboBoxChanged(a.Text(0), a.Text(1)); }),
-         NoResult},
-        {"wpEditBoxChanged",
-         {K::Text, K::Text},
-         Sends::OneEvent,
-         Void([](A a) { V::wpEditBoxChanged(a.Text(0), a.Text(1)); }),
-         NoResult},
-        {"wpInfoLinkClicked",
-         {K::Text},
-         Sends::OneEvent,
-         Void([](A a) { V::wpInfoLinkClicked(a.Text(0)); }),
-         NoResult},
-        {"wpDocumentationLinkClicked",
-         {},
-         Sends::OneEvent,
-         Void([](A) { V::wpDocumentationLinkClicked(); }),
-         NoResult},
-        {"wpSupportLinkClicked", {}, Sends::OneEvent, Void([](A) { V::wpSupportLinkClicked(); }), NoResult},
-        {"wpRequirementLinkClicked",
-         {},
-         Sends::OneEvent,
-         Void([](A) { V::wpRequirementLinkClicked(); }),
-         NoResult},
-        {"wpTabClicked", {K::Text}, Sends::OneEvent, Void([](A a) { V::wpTabClicked(a.Text(0)); }), NoResult},
-        {"wpAccordionClicked",
-         {K::Text, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::wpAccordionClicked(a.Text(0), a.Bool(1)); }),
-         NoResult},
-        {"wpLeveledAlertRead",
-         {K::Text, K::Int},
-         Sends::OneEvent,
-         Void([](A a) { V::wpLeveledAlertRead(a.Text(0), a.Int(1)); }),
-         NoResult},
-        {"wpDependencyAlertRead",
-         {K::Text, K::Text, K::Int},
-         Sends::OneEvent,
-         Void([](A a) { V::wpDependencyAlertRead(a.Text(0), a.Text(1), a.Int(2)); }),
-         NoResult},
-        {"wpPromptForReboot", {}, Sends::OneEvent, Void([](A) { V::wpPromptForReboot(); }), NoResult},
-        {"wpWarning", {K::Text}, Sends::OneEvent, Void([](A a) { V::wpWarning(a.Text(0)); }), NoResult},
-        {"wpDownloadSP", {}, Sends::OneEvent, Void([](A) { V::wpDownloadSP(); }), NoResult},
-
-        // Download events.
-        {"DownloadBegin",
-         {K::Text, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadBegin(a.Text(0), a.Bool(1)); }),
-         NoResult},
-        {"DownloadPause",
-         {K::Text, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadPause(a.Text(0), a.Bool(1)); }),
-         NoResult},
-        {"DownloadResume",
-         {K::Text, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadResume(a.Text(0), a.Bool(1)); }),
-         NoResult},
-        {"DownloadEnd",
-         {K::Text, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadEnd(a.Text(0), a.Bool(1)); }),
-         NoResult},
-        {"DownloadCancel",
-         {K::Text, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadCancel(a.Text(0), a.Bool(1)); }),
-         NoResult},
-        {"DownloadError",
-         {K::Text, K::Text, K::ULong, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadError(a.Text(0), a.Text(1), a.ULong(2), a.Bool(3)); }),
-         NoResult},
-        {"DownloadFailEvent",
-         {K::Text, K::Text, K::ULong, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadFailEvent(a.Text(0), a.Text(1), a.ULong(2), a.Bool(3)); }),
-         NoResult},
-        {"DownloadFallback",
-         {K::Text},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadFallback(a.Text(0)); }),
-         NoResult},
-        {"DownloadRetry",
-         {K::Text, K::Text, K::Bool, K::Bool},
-         Sends::OneEvent,
-         Void([](A a) { V::DownloadRetry(a.Text(0), a.Text(1), a.Bool(2), a.Bool(3)); }),
-         NoResult},
-
-        // Install events.
-        {"InstallBegin", {K::Text}, Sends::OneEvent, Void([](A a) { V::InstallBegin(a.Text(0)); }), NoResult},
-        {"InstallEnd", {K::Text}, Sends::OneEvent, Void([](A a) { V::InstallEnd(a.Text(0)); }), NoResult},
-        {"InstallCancel",
-         {K::Text},
-         Sends::OneEvent,
-         Void([](A a) { V::InstallCancel(a.Text(0)); }),
-         NoResult},
-        {"InstallError",
-         {K::Text, K::Text},
-         Sends::OneEvent,
-         Void([](A a) { V::InstallError(a.Text(0), a.Text(1)); }),
-         NoResult},
-
-        // Product records and the custom product event.
-        {"AddConfiguredProperty(text)",
-         {K::Text, K::Text, K::Text},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddConfiguredProperty(a.Text(0), a.Text(1), a.Text(2)); },
-         TrueUnlessNullProduct},
-        {"AddConfiguredProperty(int)",
-         {K::Text, K::Text, K::Int},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddConfiguredProperty(a.Text(0), a.Text(1), a.Int(2)); },
-         TrueUnlessNullProduct},
-        {"AddContent",
-         {K::Text, K::Text, K::Text},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddContent(a.Text(0), a.Text(1), a.Text(2)); },
-         TrueUnlessNullProduct},
-        {"AddFeature",
-         {K::Text, K::Text, K::Int},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddFeature(a.Text(0), a.Text(1), a.Int(2)); },
-         TrueUnlessNullProduct},
-        {"AddLang",
-         {K::Text, K::Text, K::Int, K::Text, K::Text},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddLang(a.Text(0), a.Text(1), a.Int(2), a.Text(3), a.Text(4)); },
-         TrueUnlessNullProduct},
-        {"AddNRData(text)",
-         {K::Text, K::Text, K::Text},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddNRData(a.Text(0), a.Text(1), a.Text(2)); },
-         TrueUnlessNullProduct},
-        {"AddNRData(int)",
-         {K::Text, K::Text, K::Int},
-         Sends::Nothing,
-         [](A a) -> CallResult { return V::AddNRData(a.Text(0), a.Text(1), a.Int(2)); },
-         TrueUnlessNullProduct},
-        {"AddCustom",
-         {K::Text, K::Text, K::Text},
-         Sends::OneEvent,
-         [](A a) -> CallResult { return V::AddCustom(a.Text(0), a.Text(1), a.Text(2)); },
-         AlwaysTrue},
-    };
+#define VKT_ROW(key, name, overload, Result, Types, names, family)                     \
+    Row<Result>(#name, overload, family, static_cast<Result(*) Types>(&VKTUtil::name), \
+                {VKTUTIL_UNPAREN names}),
+    std::vector<ExportedCall> table = {VKTUTIL_EXPORT_LIST(VKT_ROW)};
+#undef VKT_ROW
+    for (const Judgement& judgement : Judgements()) {
+        if (std::none_of(table.begin(), table.end(),
+                         [&](const ExportedCall& call) { return call.name.rfind(judgement.name, 0) == 0; })) {
+            throw std::logic_error(std::string("a judgement names no export: ") + judgement.name);
+        }
+    }
+    return table;
 }
 
 ArgValue DefaultValue(ParamKind kind, const wchar_t* whitelist) {

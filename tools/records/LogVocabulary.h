@@ -13,5 +13,6 @@ struct LogLineMeaning {
 };
 
 // Nothing found leaves both null. A label that two calls share
-// (DownloadError and DownloadFailEvent) gives the first.
+// (DownloadError and DownloadFailEvent) gives the first; such calls read
+// alike, which the vocabulary is checked for when it is compiled.
 LogLineMeaning FindLogLabel(const std::u16string& label);

@@ -12,20 +12,7 @@
 set -eu
 dll=$1 source_root=$2 scratch=$3
 sign="$source_root/scripts/sign.sh"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-rm -rf "$scratch"
-mkdir -p "$scratch"
-certs="$scratch/certs"
-sh "$source_root/tests/package/make-certificates.sh" "$certs"
-unset VKT_SIGN_CERT VKT_SIGN_KEY VKT_SIGN_PKCS12 VKT_SIGN_PASSWORD_FILE VKT_SIGN_TIMESTAMP_URL \
-    VKT_SIGN_PKCS11_MODULE VKT_SIGN_PKCS11_KEY VKT_SIGN_PIN_FILE
-. "$source_root/tests/package/timestamp-servers.sh"
-trap stop_timestamp_servers EXIT
+. "$source_root/tests/package/signing-fixture.sh"
 
 verifies() {
     osslsigncode verify -CAfile "$certs/ca.pem" -in "$1" >"$scratch/verify.log" 2>&1
@@ -55,7 +42,7 @@ verifies "$scratch/changed.dll" && fail "a DLL with one byte changed still verif
 # Time-stamped by a local authority: the signature verifies with the
 # authority's CA and carries its stamp, and it still verifies at a time after
 # the signer's certificate has expired, when the unstamped one does not.
-start_timestamp_server "$certs" "$scratch" answer
+start_timestamp_server answer
 cp "$dll" "$scratch/stamped.dll"
 VKT_SIGN_CERT="$certs/signer.pem" VKT_SIGN_KEY="$certs/signer.key" VKT_SIGN_TIMESTAMP_URL="$timestamp_url" \
     bash "$sign" "$scratch/stamped.dll" >/dev/null || fail "sign.sh failed with a time-stamp server"
@@ -77,14 +64,14 @@ grep -q "certificate has expired" "$scratch/verify.log" || fail "the unstamped D
 # A time-stamp server that fails: answers with an error, with bytes that are
 # no reply, never answers, or has gone away. sign.sh names it and leaves the
 # file as it was; release.sh stops before it builds and leaves dist/ as it was.
-start_timestamp_server "$certs" "$scratch" gone
+start_timestamp_server gone
 gone_url=$timestamp_url
 stop_timestamp_servers
 for mode in error garbage silent gone; do
     if [ "$mode" = gone ]; then
         timestamp_url=$gone_url
     else
-        start_timestamp_server "$certs" "$scratch" "$mode"
+        start_timestamp_server "$mode"
     fi
     cp "$dll" "$scratch/refused.dll"
     if VKT_SIGN_CERT="$certs/signer.pem" VKT_SIGN_KEY="$certs/signer.key" VKT_SIGN_TIMESTAMP_URL="$timestamp_url" \
@@ -95,8 +82,7 @@ for mode in error garbage silent gone; do
     cmp -s "$dll" "$scratch/refused.dll" || fail "time-stamp server $mode: sign.sh changed the file"
 
     dist="$scratch/dist-timestamp-$mode"
-    mkdir -p "$dist"
-    echo "an earlier release" >"$dist/VKTUtil-0.9.0-gcc-x86.zip"
+    earlier_release "$dist"
     if VKT_SIGN_CERT="$certs/signer.pem" VKT_SIGN_KEY="$certs/signer.key" VKT_SIGN_TIMESTAMP_URL="$timestamp_url" \
         VKT_SIGN_TIMESTAMP_TIMEOUT=2 VKT_RELEASE_DIST="$dist" VKT_RELEASE_BUILD="$scratch/release-timestamp-$mode" \
         bash "$source_root/scripts/release.sh" </dev/null >"$scratch/out" 2>"$scratch/err"; then
@@ -104,8 +90,7 @@ for mode in error garbage silent gone; do
     fi
     grep -qF "time-stamp server $timestamp_url" "$scratch/err" ||
         fail "time-stamp server $mode: release.sh said '$(cat "$scratch/err")'"
-    [ "$(ls "$dist")" = "VKTUtil-0.9.0-gcc-x86.zip" ] && [ "$(cat "$dist/VKTUtil-0.9.0-gcc-x86.zip")" = "an earlier release" ] ||
-        fail "time-stamp server $mode: release.sh changed its dist folder: $(ls "$dist")"
+    still_earlier_release "$dist" || fail "time-stamp server $mode: release.sh changed its dist folder: $(ls "$dist")"
     [ ! -d "$scratch/release-timestamp-$mode" ] || fail "time-stamp server $mode: release.sh started building"
     stop_timestamp_servers
 done

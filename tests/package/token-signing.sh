@@ -12,20 +12,8 @@
 #   token-signing.sh BUILD_FOLDER SOURCE_ROOT SCRATCH
 set -eu
 build=$1 source_root=$2 scratch=$3
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-rm -rf "$scratch"
+. "$source_root/tests/package/signing-fixture.sh"
 mkdir -p "$scratch/tmp"
-certs="$scratch/certs"
-sh "$source_root/tests/package/make-certificates.sh" "$certs"
-unset VKT_SIGN_CERT VKT_SIGN_KEY VKT_SIGN_PKCS12 VKT_SIGN_PASSWORD_FILE VKT_SIGN_TIMESTAMP_URL \
-    VKT_SIGN_PKCS11_MODULE VKT_SIGN_PKCS11_KEY VKT_SIGN_PKCS11_CERT VKT_SIGN_PIN_FILE
-. "$source_root/tests/package/timestamp-servers.sh"
-trap stop_timestamp_servers EXIT
 
 # The token: the signer's key and certificate (id 01), and a key of no
 # certificate (id 02). The PIN is this run's own, so that any trace of it
@@ -48,7 +36,7 @@ signer_key='pkcs11:token=vkt-release;object=signer;type=private'
 
 # This build's packages, signed through the token and stamped, with every
 # command the packaging ran traced with its arguments and environment.
-start_timestamp_server "$certs" "$scratch" answer
+start_timestamp_server answer
 (cd "$build" && TMPDIR="$scratch/tmp" VKT_SIGN_PKCS11_MODULE="$module" VKT_SIGN_PKCS11_KEY="$signer_key" \
     VKT_SIGN_PIN_FILE="$scratch/token/pin" VKT_SIGN_TIMESTAMP_URL="$timestamp_url" \
     strace -f -qq -v -s 4096 -e trace=execve -o "$scratch/commands.log" cpack -B "$scratch/cpack") \
@@ -117,8 +105,7 @@ SCAN
 # asked for the wrong PIN once only.
 while read -r case key pin_file cert expected; do
     dist="$scratch/dist-$case"
-    mkdir -p "$dist"
-    echo "an earlier release" >"$dist/VKTUtil-0.9.0-gcc-x86.zip"
+    earlier_release "$dist"
     [ "$cert" = - ] && cert="" || cert="$certs/$cert"
     if VKT_SIGN_PKCS11_MODULE="$module" VKT_SIGN_PKCS11_KEY="pkcs11:token=vkt-release;object=$key;type=private" \
         VKT_SIGN_PIN_FILE="$scratch/token/$pin_file" VKT_SIGN_CERT="$cert" VKT_RELEASE_DIST="$dist" \
@@ -127,8 +114,7 @@ while read -r case key pin_file cert expected; do
         fail "$case: release.sh succeeded"
     fi
     grep -q "$expected" "$scratch/err" || fail "$case: release.sh said '$(cat "$scratch/err")'"
-    [ "$(ls "$dist")" = "VKTUtil-0.9.0-gcc-x86.zip" ] && [ "$(cat "$dist/VKTUtil-0.9.0-gcc-x86.zip")" = "an earlier release" ] ||
-        fail "$case: release.sh changed its dist folder: $(ls "$dist")"
+    still_earlier_release "$dist" || fail "$case: release.sh changed its dist folder: $(ls "$dist")"
     [ ! -d "$scratch/release-$case" ] || fail "$case: release.sh started building"
     signings=$(grep -c 'osslsigncode", \["osslsigncode", "sign"' "$scratch/$case.log" || true)
     [ "$signings" -eq 1 ] || fail "$case: the token was asked $signings times"
@@ -139,7 +125,7 @@ EOF
 
 # A time-stamp server that stamps the check's probe and fails the files after
 # it: CPack stops with the server named, and writes no archive.
-start_timestamp_server "$certs" "$scratch" answer-1
+start_timestamp_server answer-1
 if (cd "$build" && TMPDIR="$scratch/tmp" VKT_SIGN_PKCS11_MODULE="$module" VKT_SIGN_PKCS11_KEY="$signer_key" \
     VKT_SIGN_PIN_FILE="$scratch/token/pin" VKT_SIGN_TIMESTAMP_URL="$timestamp_url" cpack -B "$scratch/refused") \
     >"$scratch/refused.log" 2>&1; then

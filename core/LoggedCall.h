@@ -91,35 +91,34 @@ struct LoggedCall {
     // empty when that is the order of the pieces.
     ConstList<const wchar_t*> settingOrder;
 
-    constexpr LoggedCall WithEventName(const wchar_t* name) const {
+private:
+    // Defined ahead of the builders: clang 16 otherwise takes it as undefined
+    // where a vocabulary's constant uses a builder.
+    template <typename Field>
+    constexpr LoggedCall With(Field LoggedCall::*field, Field value) const {
         LoggedCall call = *this;
-        call.eventName = name;
+        call.*field = value;
         return call;
+    }
+
+public:
+    constexpr LoggedCall WithEventName(const wchar_t* name) const {
+        return With(&LoggedCall::eventName, name);
     }
     constexpr LoggedCall Logging(ConstList<LoggedPiece> logged) const {
-        LoggedCall call = *this;
-        call.pieces = logged;
-        return call;
+        return With(&LoggedCall::pieces, logged);
     }
     constexpr LoggedCall AlsoSending(ConstList<const wchar_t*> keys) const {
-        LoggedCall call = *this;
-        call.unloggedKeys = keys;
-        return call;
+        return With(&LoggedCall::unloggedKeys, keys);
     }
     constexpr LoggedCall AlwaysSending(ConstList<FixedAttribute> attributes) const {
-        LoggedCall call = *this;
-        call.fixedAttributes = attributes;
-        return call;
+        return With(&LoggedCall::fixedAttributes, attributes);
     }
     constexpr LoggedCall LoggingNullTextEmpty() const {
-        LoggedCall call = *this;
-        call.nullText = NullText::EmptyPiece;
-        return call;
+        return With(&LoggedCall::nullText, NullText::EmptyPiece);
     }
     constexpr LoggedCall SettingInOrder(ConstList<const wchar_t*> keys) const {
-        LoggedCall call = *this;
-        call.settingOrder = keys;
-        return call;
+        return With(&LoggedCall::settingOrder, keys);
     }
 };
 

@@ -21,7 +21,8 @@ void CommitWaypoint(Facet::Component* waypoint) {
 }
 
 // Sets the attribute the line names on the waypoint, then logs the line: a
-// failed set is not logged.
+// failed set is not logged. The line's pieces are texts, so every value is
+// wide text.
 void SetAndLog(Facet::Component& waypoint, const CallRecord& record) {
     for (const RecordedAttribute& attribute : record.Attributes()) {
         SetWaypointAttribute(waypoint, attribute.key, attribute.value);

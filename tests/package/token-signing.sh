@@ -5,9 +5,12 @@
 # made by CPack as release.sh makes them, hold no PE image that is not signed,
 # stamped, and valid after the certificate has expired; the PIN is on no
 # command line and in no environment of any process the packaging started,
-# and the key is in no file it wrote. A wrong PIN and a key the certificate
-# does not match stop release.sh before it builds, and a time-stamp server
-# that fails during the packaging stops CPack before it writes an archive.
+# and the key is in no file it wrote. A missing module, engine or PIN file,
+# a key or certificate the token lacks, an expired certificate (the token's
+# or a file) stop sign.sh's check with the cause named; a wrong PIN and a key
+# the certificate does not match stop release.sh before it builds; and a
+# time-stamp server that fails during the packaging stops CPack before it
+# writes an archive.
 #
 #   token-signing.sh BUILD_FOLDER SOURCE_ROOT SCRATCH
 set -eu
@@ -32,7 +35,34 @@ quiet softhsm2-util --import "$certs/other.key" --token vkt-release --label othe
 openssl x509 -in "$certs/signer.pem" -outform der -out "$scratch/token/signer.der"
 quiet pkcs11-tool --module "$module" --login --pin "$pin" --write-object "$scratch/token/signer.der" \
     --type cert --id 01 --label signer
+openssl x509 -in "$certs/expired.pem" -outform der -out "$scratch/token/expired.der"
+quiet pkcs11-tool --module "$module" --login --pin "$pin" --write-object "$scratch/token/expired.der" \
+    --type cert --id 03 --label expired
 signer_key='pkcs11:token=vkt-release;object=signer;type=private'
+: >"$scratch/token/empty-pin"
+
+# What sign.sh refuses before it signs anything, each with its cause named:
+# VARIABLE=VALUE settings over a good token signer, and the words expected.
+while IFS='|' read -r settings expected; do
+    # $settings is split into its assignments on purpose.
+    if env VKT_SIGN_PKCS11_MODULE="$module" VKT_SIGN_PKCS11_KEY="$signer_key" VKT_SIGN_PIN_FILE="$scratch/token/pin" \
+        $settings bash "$source_root/scripts/sign.sh" --check </dev/null >"$scratch/out" 2>"$scratch/err"; then
+        fail "sign.sh --check with $settings succeeded"
+    elif ! grep -qF "$expected" "$scratch/err"; then
+        fail "sign.sh --check with $settings said '$(cat "$scratch/err")'"
+    fi
+done <<EOF
+VKT_SIGN_PKCS11_MODULE=$scratch/no-module.so|the PKCS#11 module $scratch/no-module.so does not exist
+VKT_SIGN_PKCS11_ENGINE=$scratch/no-engine.so|PKCS#11 engine $scratch/no-engine.so is missing
+VKT_SIGN_PIN_FILE=|VKT_SIGN_PIN_FILE is not set
+VKT_SIGN_PIN_FILE=$scratch/token/empty-pin|is empty
+VKT_SIGN_PKCS11_KEY=pkcs11:token=vkt-release;object=signer;type=private?pin-value=1234|holds the PIN
+VKT_SIGN_CERT=$certs/signer.pem VKT_SIGN_PKCS11_KEY=pkcs11:token=vkt-release;object=absent;type=private|object=absent;type=private is not in the token
+VKT_SIGN_PKCS11_KEY=pkcs11:token=vkt-release;object=other;type=private|certificate pkcs11:token=vkt-release;object=other;type=cert is not in the token
+VKT_SIGN_PKCS11_CERT=pkcs11:token=vkt-release;object=expired;type=cert|has expired
+VKT_SIGN_CERT=$certs/expired.pem|has expired
+VKT_SIGN_KEY=$certs/signer.key|not both
+EOF
 
 # This build's packages, signed through the token and stamped, with every
 # command the packaging ran traced with its arguments and environment.

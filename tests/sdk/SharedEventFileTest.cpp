@@ -250,23 +250,41 @@ TEST(SharedEventFile, ALockHeldByARunningProcessIsTakenOverAfterABoundedWait) {
 // so that its own line is not joined to it. The fragment is either cut where
 // this process's next line would not cover it, after this process wrote last
 // (its file pointer already stands where the fragment begins), or left after
-// the ended writer's own whole lines.
+// the ended writer's own whole lines, or left at the very start of a file no
+// one had written before (the fragment begins at offset 0).
 TEST(SharedEventFile, AFragmentLeftByAWriterEndedInsideItsAppendIsCutAway) {
     struct Case {
+        bool parentFirst;   // this process tracks an event before the writer starts
         long wholeBefore;   // events the writer tracks whole before the one it ends in
         bool longFragment;  // longer than this process's next line, or one byte
     };
-    const Case cases[] = {{0, true}, {2, false}, {2, true}};
+    const Case cases[] = {{true, 0, true},  {true, 2, false},  {true, 2, true},
+                          {false, 0, true}, {false, 0, false}, {false, 2, true}};
     for (const char* id : kSharedIds) {
+        // The length of this process's line, measured in a file of its own.
+        std::size_t parentLine = 0;
+        {
+            sdktest::Reset();
+            ScratchEnvironment measure;
+            ASSERT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 1), nullptr), 0);
+            parentLine = ReadFileBytes(sdktest::EventFilePath(id)).size();
+            sdktest::Reset();
+        }
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string("session '") + id + "', " + std::to_string(c.wholeBefore) +
-                         " whole events, " + (c.longFragment ? "long" : "one-byte") + " fragment");
+            SCOPED_TRACE(std::string("session '") + id + "', " +
+                         (c.parentFirst ? "after this process, " : "in a fresh file, ") +
+                         std::to_string(c.wholeBefore) + " whole events, " +
+                         (c.longFragment ? "long" : "one-byte") + " fragment");
             sdktest::Reset();
             ScratchEnvironment scratch;
             const std::wstring path = sdktest::EventFilePath(id);
-            ASSERT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 1), nullptr), 0);
+            std::vector<long> parentNumbers;
+            if (c.parentFirst) {
+                ASSERT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 1), nullptr), 0);
+                ASSERT_EQ(ReadFileBytes(path).size(), parentLine);
+                parentNumbers.push_back(1);
+            }
             // The writer's lines are longer than this process's by its padding.
-            const std::size_t parentLine = ReadFileBytes(path).size();
             const long cut = c.longFragment ? static_cast<long>(parentLine) + 5 : 1;
             {
                 WriterProcess writer(Quoted(id) + L" --writer child --count " +
@@ -277,9 +295,9 @@ TEST(SharedEventFile, AFragmentLeftByAWriterEndedInsideItsAppendIsCutAway) {
                 ASSERT_EQ(writer.WaitForExit(kWaitLimitMs), 9u) << "the writer did not end inside its write";
             }
             EXPECT_EQ(sdk::TrackEvent(SdkText(id), WriterEvent("parent", 2), nullptr), 0);
+            parentNumbers.push_back(2);
             const auto written = NumbersByWriter(ReadFileBytes(path));
-            EXPECT_EQ(written.count("parent") ? written.at("parent") : std::vector<long>(),
-                      (std::vector<long>{1, 2}));
+            EXPECT_EQ(written.count("parent") ? written.at("parent") : std::vector<long>(), parentNumbers);
             EXPECT_EQ(written.count("child") ? written.at("child").size() : 0u,
                       static_cast<std::size_t>(c.wholeBefore));
             sdktest::Reset();

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CheckedFolderChain.h"
 #include "KPXBridgeTesting.h"
 #include "ScratchEnvironment.h"
+#include "SessionFixture.h"
 #include "TelemetryState.h"
+#include "VKTUtil.h"
 #include "WhitelistPath.h"
 #include "WhitelistStaging.h"
 
@@ -182,6 +186,73 @@ TEST_F(WhitelistStaging, RefusesTraversalValuesAndCreatesNoFolder) {
         const std::wstring name = entry.path().filename().wstring();
         EXPECT_TRUE(name == L"temp" || name == L"appdata" || name == L"work" || name == L"source")
             << Utf8(name);
+    }
+}
+
+// The levels the installer's values name, below the application-data folder.
+const wchar_t* const kLevels[] = {L"Kestrova", L"VKTSDK", L"ExampleInstaller", L"3.2.1", L"Stable", L"de-DE"};
+
+// A run of Initialize whose values name folders an earlier installer made.
+class StagingIntoEarlierFolders : public SessionTest {
+protected:
+    StagingIntoEarlierFolders() : saved_(TelemetryState.config) {
+        TelemetryState.config = MakeConfig({"ExampleInstaller", "3.2.1", "Stable", "de-DE", ""});
+    }
+    ~StagingIntoEarlierFolders() override { TelemetryState.config = saved_; }
+
+    InstallerConfig saved_;
+};
+
+// Folder names are compared as the file system compares them: an earlier
+// installer's levels, spelt in another case, are the same folders, and the
+// copy goes into them rather than being refused as leading elsewhere.
+TEST_F(StagingIntoEarlierFolders, LevelsSpeltInAnotherCaseAreStagedInto) {
+    const struct {
+        const char* name;
+        std::wstring existing;  // below the application-data folder
+    } cases[] = {
+        {"all lower case", L"kestrova\\vktsdk\\exampleinstaller\\3.2.1\\stable\\de-de"},
+        {"the installer's levels upper case", L"Kestrova\\VKTSDK\\EXAMPLEINSTALLER\\3.2.1\\STABLE\\DE-DE"},
+        {"only the deepest level", L"Kestrova\\VKTSDK\\ExampleInstaller\\3.2.1\\Stable\\de-de"},
+        {"only the SDK's levels", L"KESTROVA\\vktsdk"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring appData = scratch.Root() + L"\\appdata-" + std::to_wstring(index++);
+        std::filesystem::create_directories(appData + L"\\" + c.existing);
+        scratch.SetAppDataFolder(appData);
+
+        EXPECT_TRUE(VKTUtil::Initialize(whitelist.c_str(), true));
+        VKTUtil::Destroy();
+
+        for (const std::wstring& line : Log()) {
+            EXPECT_NE(line.rfind(L"Whitelist not staged;", 0), 0u) << Utf8(line);
+            EXPECT_EQ(line.find(L"Initialization Failed"), std::wstring::npos) << Utf8(line);
+        }
+        // One folder per level, each earlier spelling kept, and the copy in the deepest.
+        std::vector<std::wstring> expected;
+        std::wstring path;
+        const std::vector<std::wstring> earlier = PathLevels(c.existing, 0);
+        for (std::size_t level = 0; level < std::size(kLevels); ++level) {
+            path += (level == 0 ? L"" : L"\\") + (level < earlier.size() ? earlier[level] : kLevels[level]);
+            expected.push_back(path);
+        }
+        expected.push_back(path + L"\\whitelist.xml");
+        // The SDK's own folders beside the installer's (its events, its locks) are left out.
+        const auto sameText = [](const std::wstring& left, const std::wstring& right) {
+            return CompareStringOrdinal(left.c_str(), -1, right.c_str(), -1, TRUE) == CSTR_EQUAL;
+        };
+        std::vector<std::wstring> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(appData)) {
+            const std::wstring name = entry.path().wstring().substr(appData.size() + 1);
+            if (std::count(name.begin(), name.end(), L'\\') < 2 ||
+                sameText(name.substr(0, expected[2].size()), expected[2]))
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(ReadFileBytes(appData + L"\\" + path + L"\\whitelist.xml"), "<whitelist/>");
     }
 }
 

@@ -1,5 +1,5 @@
 """The tables of vktview --summary DIR --csv FOLDER over the generated folder
-of summary_check.py, loaded with Python's csv module and checked against the
+of summary_check.py, loaded with a strict reader (csv_strict.py) and checked against the
 counts of the summary page written in the same run and against what the
 generator put into the runs. Texts with commas, quotes, ";" and line breaks
 must come back as they were.
@@ -10,7 +10,6 @@ Exits 0 when every check passed, 1 with the failures listed otherwise.
 """
 
 import argparse
-import csv
 import json
 import pathlib
 import shutil
@@ -21,6 +20,7 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from page_check import TOOL_TIMEOUT, CheckFailed, Dom, run_captured, windows_path  # noqa: E402
 from summary_check import ERROR_TEXT, PRODUCTS, RUNS, generate  # noqa: E402
+from csv_strict import CsvBroken, check_reader, read_table  # noqa: E402
 
 HEADERS = {
     "runs.csv": ["run", "file", "kind", "events", "session_id", "result_kind", "result", "duration_ms",
@@ -40,13 +40,13 @@ HEADERS = {
 
 def load(path, failures):
     """The rows of a table as dicts, after checking its bytes: UTF-8, records
-    ended by CR LF, the header as documented."""
-    data = path.read_bytes()
-    data.decode("utf-8")  # raises on anything else
-    if not data.endswith(b"\r\n"):
-        failures.append("%s does not end with CR LF" % path.name)
-    with open(path, newline="", encoding="utf-8") as f:
-        rows = list(csv.reader(f, strict=True))
+    ended by CR LF, every field that must be quoted quoted (csv_strict), the
+    header as documented."""
+    try:
+        rows = read_table(path.read_bytes())
+    except CsvBroken as broken:
+        failures.append("%s: %s" % (path.name, broken))
+        return []
     if not rows or rows[0] != HEADERS[path.name]:
         failures.append("%s has the header %s" % (path.name, rows[:1]))
         return []
@@ -183,8 +183,9 @@ def main():
     scratch = pathlib.Path(tempfile.mkdtemp(prefix="csv-check-", dir=build))
     failures = []
     try:
+        check_reader()
         check(build, scratch, failures)
-    except (CheckFailed, subprocess.TimeoutExpired, UnicodeDecodeError, csv.Error) as problem:
+    except (CheckFailed, subprocess.TimeoutExpired, UnicodeDecodeError, AssertionError) as problem:
         failures.append(str(problem))
     if failures:
         print("FAILED csv (files kept in %s):" % scratch)

@@ -29,8 +29,9 @@ PAGES = ["Welcome", "License", "Options", "Progress", "Finish"]
 TIPS = "Tips & \"<Tricks>\" 'n' more"  # met after Welcome by some runs: a page new to the order, hostile
 CDN = "cdn.example.com"
 MIRROR = "mirror.example.com"
-# The second holds what CSV and spreadsheets give a meaning to: a comma, quotes and ";".
-PRODUCTS = ["Studio Pro", 'Asset Browser, "Lite"; x86']
+# The second holds what CSV and spreadsheets give a meaning to: a comma, quotes and ";";
+# the third only ";", which the tables quote for spreadsheets that split at it.
+PRODUCTS = ["Studio Pro", 'Asset Browser, "Lite"; x86', "Help; Docs"]
 # An error text that only the events carry, with a line break as well.
 ERROR_TEXT = 'reset, "again";\r\nby peer'
 

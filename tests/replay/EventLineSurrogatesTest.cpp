@@ -1,10 +1,12 @@
 // A \u escape of a lone surrogate, as writers of UTF-16 text give one, costs
-// one character (U+FFFD), never the event: pairs and escaped backslashes
+// one character (U+FFFD), never the event, in the summary's line reader and
+// in the reader of the page of one run alike: pairs and escaped backslashes
 // are read as they are.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "EventFile.h"
 #include "EventLineReader.h"
 
 namespace {
@@ -37,13 +39,17 @@ TEST(EventLineSurrogates, ALoneSurrogateEscapeBecomesOneReplacementCharacter) {
         TimedEvent event;
         std::string problem;
         const EventLine read = reader.Read(line, 1, event, problem);
+        const EventFileContents file = ReadEventFile(line + "\n");
         if (c.read.empty()) {
             EXPECT_EQ(read, EventLine::NotEvent);
+            EXPECT_EQ(file.events.size(), 0u);
             continue;
         }
-        ASSERT_EQ(read, EventLine::Event) << problem;
+        EXPECT_EQ(read, EventLine::Event) << problem;
         EXPECT_EQ(event.event.attributes["a.page.name"], c.read);
         EXPECT_EQ(event.event.component, "wp.page");
+        ASSERT_EQ(file.events.size(), 1u) << (file.problems.empty() ? "" : file.problems[0]);
+        EXPECT_EQ(file.events[0].event.attributes.at("a.page.name"), c.read);
     }
 }
 

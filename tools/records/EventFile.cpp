@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EventBody.h"
-#include "Utf8Text.h"
+#include "JsonReadableText.h"
 
 namespace {
 
@@ -33,9 +33,7 @@ EventFileContents ReadEventFile(const std::string& bytes) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsBlank(lines[i])) continue;
         const std::string where = "line " + std::to_string(i + 1) + ": ";
-        // The JSON reader refuses invalid UTF-8; a stray byte should cost one
-        // character, not the whole event.
-        const Json line = Json::parse(ValidUtf8(lines[i]), nullptr, false);
+        const Json line = Json::parse(JsonReadableText(lines[i]), nullptr, false);
         if (line.is_discarded() || !line.is_object()) {
             contents.problems.push_back(where + "not a JSON object");
             continue;

@@ -319,7 +319,8 @@ def check(build, scratch, failures):
             failures.append("%s: its run page %r is missing" % (where, row["page"]))
         else:
             check_run_page(Dom(run_page.read_text(encoding="utf-8")), text, where + " run page", failures)
-        if text.split and kind in ("events-utf8", "log-utf16"):
+        if not kind.startswith("scenario"):
+            # The page of one run (--view) reads the file with readers of its own.
             viewed = scratch / ("view-%s-%s.html" % (kind, text.tag))
             code, out, err = tool(build, "vktview.exe", ["--view", windows_path(folder / file.replace("\\", "/")),
                                                          "--html", windows_path(viewed)], scratch, "view")

@@ -2,7 +2,8 @@
 into every kind of file the tools read (an event file, the same re-saved as
 UTF-16LE, a diagnostic log, the same re-saved as UTF-8, and a scenario that
 vktreplay runs through the library, whose event file and log are read in
-turn) as a page name, a product name and a set-up result. The summary of all
+turn) as a page name, a product name and a set-up result, and in event files
+as a phase name too. The summary of all
 of them is written with its run pages and every CSV table, and each output is
 checked: a valid text arrives whole, each byte that is not UTF-8 and each
 lone surrogate becomes one U+FFFD (a page also shows the control characters
@@ -112,23 +113,27 @@ def html_lines(text):
 # --- the files --------------------------------------------------------------
 
 def event_line(sequence, second, name, attributes):
-    """One event line; attributes maps keys to JSON string bytes."""
+    """One event line; the name and each attribute value are JSON string bytes."""
     fields = b",".join(json.dumps(k).encode() + b":" + v for k, v in attributes.items())
-    return (b'{"event":{"facets":{"component":{"attributes":{' + fields + b'},"name":"' + name.encode() +
-            b'","type":"waypoint"}},"scope":35,"type":9},"sequence":%d,"session_id":"s-%d",' % (sequence, sequence) +
+    return (b'{"event":{"facets":{"component":{"attributes":{' + fields + b'},"name":' + name +
+            b',"type":"waypoint"}},"scope":35,"type":9},"sequence":%d,"session_id":"s-1",' % sequence +
             b'"time":"2026-12-22T10:%02d:%02d.000Z"}\n' % (second // 60, second % 60))
 
 
 def padding_event(sequence, length):
-    return event_line(sequence, 0, "wp.custom", {"a.pad": json.dumps("x" * length).encode()})
+    return event_line(sequence, 0, b'"wp.custom"', {"a.pad": json.dumps("x" * length).encode()})
 
 
 def events_file(text):
+    """A page, a product and a result named by the text, and a phase (only an
+    event file can name a phase: the library sends three it names itself)."""
     value = text.json_string()
-    return [event_line(2, 2, "wp.page", {"a.event.name": b'"e.page.init"', "a.page.name": value}),
-             event_line(3, 3, "wp.product", {"a.event.name": b'"e.install.begin"', "a.product.name": value}),
-             event_line(4, 4, "wp.product", {"a.event.name": b'"e.install.end"', "a.product.name": value}),
-             event_line(5, 5, "wp.setup", {"a.setup.result": value})]
+    return [event_line(1, 1, b'"wp.setup.' + value[1:-1] + b'.begin"', {}),
+            event_line(2, 2, b'"wp.page"', {"a.event.name": b'"e.page.init"', "a.page.name": value}),
+            event_line(3, 3, b'"wp.product"', {"a.event.name": b'"e.install.begin"', "a.product.name": value}),
+            event_line(4, 4, b'"wp.product"', {"a.event.name": b'"e.install.end"', "a.product.name": value}),
+            event_line(5, 5, b'"wp.setup.' + value[1:-1] + b'.end"', {}),
+            event_line(6, 6, b'"wp.setup"', {"a.setup.result": value})]
 
 
 def padded(head, body, marker, pad, step):
@@ -338,6 +343,11 @@ def check(build, scratch, failures):
                 failures.append("%s: the summary page has no %s %r" % (text.name, cls, shown))
             if want not in {r[column] for r in rows[table]}:
                 failures.append("%s: %s has no %s %r" % (text.name, table, column, want))
+        phases = {html_lines(e.attrs["data-what"]) for e in summary.with_class("duration") if "data-what" in e.attrs}
+        if shown + " phase" not in phases:
+            failures.append("%s: the summary page has no phase %r, but %s" % (text.name, shown, sorted(phases)))
+        if want + " phase" not in {r["what"] for r in rows["durations.csv"]}:
+            failures.append("%s: durations.csv has no phase %r" % (text.name, want))
         if shown not in html_lines("".join(summary.texts)):
             failures.append("%s: the summary page does not show %r as text" % (text.name, shown))
 

@@ -62,13 +62,21 @@ vkt_select_toolchain() {
     esac
 }
 
+# Inno Setup's compiler, installed once into a folder of its own (see
+# scripts/innosetup.sh); both ABIs' builds use the one copy.
+vkt_iscc() {
+    bash "$VKT_ROOT/scripts/innosetup.sh" "${VKT_INNOSETUP:-$VKT_BUILD/tools/innosetup}"
+}
+
 # vkt_configure_and_build ABI FOLDER CMAKE_ARGS...: configures and builds one
 # ABI's build in FOLDER.
 vkt_configure_and_build() {
     local abi=$1 folder=$2
     shift 2
     vkt_select_toolchain "$abi"
-    cmake -S "$VKT_ROOT" -B "$folder" "${vkt_toolchain[@]}" \
+    local iscc
+    iscc=$(vkt_iscc)
+    cmake -S "$VKT_ROOT" -B "$folder" "${vkt_toolchain[@]}" -DVKT_ISCC="$iscc" \
         -DCMAKE_BUILD_TYPE="${VKT_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
     cmake --build "$folder" -j"$(nproc)"
 }
@@ -88,6 +96,12 @@ vkt_prepare_wine() {
             /v AppData /t REG_EXPAND_SZ /d '%VKT_APPDATA_ROOT%' /f </dev/null >/dev/null 2>&1
         wineserver -w </dev/null >/dev/null 2>&1 || true
         touch "$WINEPREFIX/.vkt-ready"
+    fi
+    # No display driver at all: a GUI program such as an Inno Setup installer
+    # then runs silently instead of failing to reach a display.
+    if [ ! -f "$WINEPREFIX/.vkt-no-display" ]; then
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f </dev/null >/dev/null 2>&1
+        touch "$WINEPREFIX/.vkt-no-display"
     fi
     # A persistent server keeps each test's start cheap and stops it holding
     # CTest's pipes open.

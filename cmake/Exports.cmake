@@ -3,7 +3,8 @@
 #   code that walks every export;
 #   once VKTUtil.dll is linked, its decorated names read back from its export
 #   table and tied to the list (a list and a DLL that disagree stop the build),
-#   then the NSIS include and the names header of the MSI action (target vkt_integrations). Each file lands in ${VKT_EXPORTS_FOLDER}.
+#   then the NSIS and Inno Setup includes and the names header of the MSI
+#   action (target vkt_integrations). Each file lands in ${VKT_EXPORTS_FOLDER}.
 include(${CMAKE_CURRENT_LIST_DIR}/exports/ReadExports.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/exports/WriteExportList.cmake)
 
@@ -62,6 +63,16 @@ vkt_export_file(${VKT_EXPORTS_FOLDER}/package/VKTUtil.nsh WriteNsisInclude.cmake
                 -DPROLOGUE=${CMAKE_SOURCE_DIR}/cmake/package/VKTUtil.nsh.in)
 set(VKT_EXPORT_FILE_DEPENDS "")
 
+# VKTUtil.iss for Inno Setup, naming the DLLs Setup must extract beside the
+# library: in a GCC build, GCC's runtime DLLs too.
+set(VKT_INNO_TEMPLATE ${CMAKE_SOURCE_DIR}/inno/VKTUtil.iss.in)
+set(VKT_EXPORT_FILE_DEPENDS ${VKT_INNO_TEMPLATE})
+list(JOIN VKT_RUNTIME_DLLS "|" runtime_dlls)
+vkt_export_file(${VKT_EXPORTS_FOLDER}/inno/VKTUtil.iss WriteInnoInclude.cmake -DTEMPLATE=${VKT_INNO_TEMPLATE}
+                "-DRUNTIME_DLLS=${runtime_dlls}")
+set(VKT_EXPORT_FILE_DEPENDS "")
+
 add_custom_target(vkt_integrations ALL DEPENDS ${VKT_INTEGRATION_FILES})
 set(VKT_NSIS_INCLUDE ${VKT_EXPORTS_FOLDER}/nsis/VKTUtil.nsh)
 set(VKT_PACKAGE_NSIS_INCLUDE ${VKT_EXPORTS_FOLDER}/package/VKTUtil.nsh)
+set(VKT_INNO_INCLUDE ${VKT_EXPORTS_FOLDER}/inno/VKTUtil.iss)

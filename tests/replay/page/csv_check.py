@@ -9,15 +9,12 @@ must come back as they were.
 Exits 0 when every check passed, 1 with the failures listed otherwise.
 """
 
-import argparse
 import json
 import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from check_main import run_check  # noqa: E402
 from page_check import TOOL_TIMEOUT, CheckFailed, Dom, run_captured, windows_path  # noqa: E402
 from summary_check import ERROR_TEXT, PRODUCTS, RUNS, generate  # noqa: E402
 from csv_strict import CsvBroken, check_reader, read_table  # noqa: E402
@@ -175,27 +172,10 @@ def check(build, scratch, failures):
         failures.append("events.csv holds rows of a file with no run")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True, type=pathlib.Path)
-    args = parser.parse_args()
-    build = args.build.resolve()
-    scratch = pathlib.Path(tempfile.mkdtemp(prefix="csv-check-", dir=build))
-    failures = []
-    try:
-        check_reader()
-        check(build, scratch, failures)
-    except (CheckFailed, subprocess.TimeoutExpired, UnicodeDecodeError, AssertionError) as problem:
-        failures.append(str(problem))
-    if failures:
-        print("FAILED csv (files kept in %s):" % scratch)
-        for failure in failures:
-            print("  " + failure)
-        return 1
-    shutil.rmtree(scratch, ignore_errors=True)
-    print("passed csv")
-    return 0
+def checked_reader_then(build, scratch, failures):
+    check_reader()
+    check(build, scratch, failures)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check("csv", "csv-check-", checked_reader_then, (UnicodeDecodeError, AssertionError)))

@@ -10,17 +10,14 @@ Exits 0 when every check passed, 1 with the failures listed otherwise. A
 missing Chromium is a failure, never a skip.
 """
 
-import argparse
 import json
 import pathlib
 import random
-import shutil
-import subprocess
 import sys
-import tempfile
 import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from check_main import run_check  # noqa: E402
 from page_check import (ALLOWED_ATTRIBUTES, ALLOWED_TAGS, CheckFailed, Dom, dump_dom,  # noqa: E402
                         run_tool, windows_path)
 
@@ -296,26 +293,5 @@ def summary(build, scratch, failures):
         failures.append("the page does not name the line left out")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True, type=pathlib.Path)
-    args = parser.parse_args()
-    build = args.build.resolve()
-    scratch = pathlib.Path(tempfile.mkdtemp(prefix="summary-check-", dir=build))
-    failures = []
-    try:
-        summary(build, scratch, failures)
-    except (CheckFailed, subprocess.TimeoutExpired) as problem:
-        failures.append(str(problem))
-    if failures:
-        print("FAILED summary (files kept in %s):" % scratch)
-        for failure in failures:
-            print("  " + failure)
-        return 1
-    shutil.rmtree(scratch, ignore_errors=True)
-    print("passed summary")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check("summary", "summary-check-", summary))

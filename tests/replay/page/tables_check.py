@@ -11,16 +11,13 @@ be read; one is a diagnostic log, whose times have whole seconds.
 Exits 0 when every check passed, 1 with the failures listed otherwise.
 """
 
-import argparse
 import datetime
 import json
 import pathlib
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from check_main import run_check  # noqa: E402
 from csv_strict import CsvBroken, read_table  # noqa: E402
 from page_check import TOOL_TIMEOUT, CheckFailed, Dom, run_captured, windows_path  # noqa: E402
 from summary_check import share_text  # noqa: E402
@@ -195,6 +192,28 @@ def compare(failures, where, pairs):
             failures.append("%s: %s is %r in the table, %r on the page" % (where, what, table, page))
 
 
+def result_text(kind, result):
+    """A result as the page names it."""
+    named = {"not given": "(no result given)", "no destroy": "(ended before Destroy)"}
+    return result if kind == "given" else named[kind]
+
+
+def matched_rows(failures, rows, table, dom, cls, attribute, key_of):
+    """Each row of a table with the cells of the page's row of the same key
+    (key_of the table's row, the attribute of the page's); a row of either
+    without the other is a failure."""
+    shown = {r.attrs.get(attribute): cells(r) for r in dom.with_class(cls)}
+    for row in rows[table]:
+        key = key_of(row)
+        c = shown.pop(key, None)
+        if c is None:
+            failures.append("%s %r of %s is not on the page" % (cls, key, table))
+            continue
+        yield key, row, c
+    if shown:
+        failures.append("%s rows on the page but not in %s: %s" % (cls, table, sorted(shown, key=str)))
+
+
 def mean_text(row, mean_column, count_column):
     return "-" if row[count_column] == "0" else duration_text(int(row[mean_column]))
 
@@ -204,92 +223,49 @@ def check_tables_against_page(rows, dom, failures):
     if runs != len(rows["runs.csv"]):
         failures.append("the page counts %d runs, runs.csv lists %d" % (runs, len(rows["runs.csv"])))
 
-    listed = {r.attrs["data-run"]: r for r in dom.with_class("run")}
-    for row in rows["runs.csv"]:
-        shown = listed.get(row["run"])
-        if shown is None:
-            failures.append("run %s of runs.csv is not on the page" % row["run"])
-            continue
-        c = cells(shown)
-        result = row["result"] if row["result_kind"] == "given" else \
-            {"not given": "(no result given)", "no destroy": "(ended before Destroy)"}[row["result_kind"]]
-        compare(failures, "run " + row["run"], [
+    for key, row, c in matched_rows(failures, rows, "runs.csv", dom, "run", "data-run", lambda r: r["run"]):
+        compare(failures, "run " + key, [
             ("the file", row["file"], c[1]), ("the kind", row["kind"], c[2]), ("the events", row["events"], c[3]),
-            ("the result", result, c[4]),
+            ("the result", result_text(row["result_kind"], row["result"]), c[4]),
             ("the duration", duration_text(int(row["duration_ms"])) if row["duration_ms"] else "-", c[5]),
             ("the last page", row["last_page"], c[6]), ("the pages reached", row["pages_reached"], c[7]),
             ("the downloads not done", row["downloads_not_done"], c[8]),
             ("the installs failed", row["installs_failed"], c[9]), ("the lines left out", row["lines_left_out"], c[10]),
         ])
 
-    results = {r.attrs["data-result"]: cells(r) for r in dom.with_class("result")}
-    for row in rows["results.csv"]:
-        key = row["result"] if row["kind"] == "given" else \
-            {"not given": "(no result given)", "no destroy": "(ended before Destroy)"}[row["kind"]]
-        c = results.pop(key, None)
-        if c is None:
-            failures.append("result %r of results.csv is not on the page" % key)
-            continue
+    for key, row, c in matched_rows(failures, rows, "results.csv", dom, "result", "data-result",
+                                    lambda r: result_text(r["kind"], r["result"])):
         compare(failures, "result " + key, [("the runs", row["runs"], c[1]),
                                             ("the share", share_text(int(row["runs"]), runs), c[2])])
-    if results:
-        failures.append("results on the page but not in results.csv: %s" % sorted(results))
 
-    pages = {r.attrs["data-page"]: cells(r) for r in dom.with_class("page")}
-    for row in rows["pages.csv"]:
-        c = pages.pop(row["page"], None)
-        if c is None:
-            failures.append("page %r of pages.csv is not on the page" % row["page"])
-            continue
-        compare(failures, "page " + row["page"], [
+    for key, row, c in matched_rows(failures, rows, "pages.csv", dom, "page", "data-page", lambda r: r["page"]):
+        compare(failures, "page " + key, [
             ("the runs reached", row["runs_reached"], c[1]),
             ("the share", share_text(int(row["runs_reached"]), runs), c[2]),
             ("the last page of", row["last_page_of"], c[4]), ("the visits", row["visits"], c[5]),
             ("the mean time", mean_text(row, "mean_ms", "timed_visits"), c[6])])
-    if pages:
-        failures.append("pages on the page but not in pages.csv: %s" % sorted(pages))
 
-    hosts = {r.attrs["data-host"]: cells(r) for r in dom.with_class("host")}
-    for row in rows["hosts.csv"]:
-        c = hosts.pop(row["host"], None)
-        if c is None:
-            failures.append("host %r of hosts.csv is not on the page" % row["host"])
-            continue
+    for key, row, c in matched_rows(failures, rows, "hosts.csv", dom, "host", "data-host", lambda r: r["host"]):
         columns = ["runs", "attempts", "errors", "retries", "pauses", "fallbacks", "cancelled", "done"]
-        compare(failures, "host " + row["host"], [(k, row[k], c[i + 1]) for i, k in enumerate(columns)] + [
-            ("the share done", share_text(int(row["done"]), int(row["attempts"])) if row["attempts"] != "0" else "-",
-             c[9])])
-    if hosts:
-        failures.append("hosts on the page but not in hosts.csv: %s" % sorted(hosts))
+        done = share_text(int(row["done"]), int(row["attempts"])) if row["attempts"] != "0" else "-"
+        compare(failures, "host " + key,
+                [(k, row[k], c[i + 1]) for i, k in enumerate(columns)] + [("the share done", done, c[9])])
 
-    products = {r.attrs.get("data-product"): cells(r) for r in dom.with_class("product")}
-    for row in rows["products.csv"]:
-        key = row["product"] if row["is_product"] == "1" else None
-        c = products.pop(key, None)
-        if c is None:
-            failures.append("product %r of products.csv is not on the page" % key)
-            continue
+    for key, row, c in matched_rows(failures, rows, "products.csv", dom, "product", "data-product",
+                                    lambda r: r["product"] if r["is_product"] == "1" else None):
         codes = ", ".join(code + (" \u00d7%d" % n if n > 1 else "")
                           for code, n in json.loads(row["error_codes"]).items())
         columns = ["runs", "begun", "ended", "failed", "cancelled", "solution_waypoints"]
         compare(failures, "product %r" % key, [(k, row[k], c[i + 1]) for i, k in enumerate(columns)] + [
             ("the codes", codes, c[7]), ("solution_offered", row["solution_offered"], c[8]),
             ("solution_accepted", row["solution_accepted"], c[9])])
-    if products:
-        failures.append("products on the page but not in products.csv: %s" % sorted(products, key=str))
 
-    durations = {r.attrs["data-what"]: cells(r) for r in dom.with_class("duration")}
-    for row in rows["durations.csv"]:
-        c = durations.pop(row["what"], None)
-        if c is None:
-            failures.append("duration %r of durations.csv is not on the page" % row["what"])
-            continue
-        compare(failures, "duration " + row["what"], [
+    for key, row, c in matched_rows(failures, rows, "durations.csv", dom, "duration", "data-what",
+                                    lambda r: r["what"]):
+        compare(failures, "duration " + key, [
             ("the count", row["count"], c[1]), ("the shortest", duration_text(int(row["shortest_ms"])), c[2]),
             ("the mean", duration_text(int(row["mean_ms"])), c[3]),
             ("the longest", duration_text(int(row["longest_ms"])), c[4])])
-    if durations:
-        failures.append("durations on the page but not in durations.csv: %s" % sorted(durations))
 
     bands = dom.with_class("band-of-runs")
     table = rows["duration-bands.csv"]
@@ -362,26 +338,5 @@ def check(build, scratch, failures):
     check_tables_against_clocks(rows, made, failures)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True, type=pathlib.Path)
-    args = parser.parse_args()
-    build = args.build.resolve()
-    scratch = pathlib.Path(tempfile.mkdtemp(prefix="tables-check-", dir=build))
-    failures = []
-    try:
-        check(build, scratch, failures)
-    except (CheckFailed, subprocess.TimeoutExpired, UnicodeDecodeError, KeyError, IndexError) as problem:
-        failures.append("%s: %s" % (type(problem).__name__, problem))
-    if failures:
-        print("FAILED tables against the page (files kept in %s):" % scratch)
-        for failure in failures:
-            print("  " + failure)
-        return 1
-    shutil.rmtree(scratch, ignore_errors=True)
-    print("passed tables against the page")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check("tables against the page", "tables-check-", check, (UnicodeDecodeError, KeyError, IndexError)))

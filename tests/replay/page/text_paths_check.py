@@ -15,16 +15,14 @@ as promised.
 Exits 0 when every check passed, 1 with the failures listed otherwise.
 """
 
-import argparse
 import json
 import pathlib
 import re
 import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from check_main import run_check  # noqa: E402
 from csv_strict import CsvBroken, read_table  # noqa: E402
 from page_check import TOOL_TIMEOUT, CheckFailed, Dom, run_captured, windows_path  # noqa: E402
 
@@ -352,26 +350,5 @@ def check(build, scratch, failures):
             failures.append("%s: the summary page does not show %r as text" % (text.name, shown))
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", required=True, type=pathlib.Path)
-    args = parser.parse_args()
-    build = args.build.resolve()
-    scratch = pathlib.Path(tempfile.mkdtemp(prefix="text-paths-", dir=build))
-    failures = []
-    try:
-        check(build, scratch, failures)
-    except (CheckFailed, subprocess.TimeoutExpired, UnicodeDecodeError) as problem:
-        failures.append(str(problem))
-    if failures:
-        print("FAILED text paths (files kept in %s):" % scratch)
-        for failure in failures:
-            print("  " + failure)
-        return 1
-    shutil.rmtree(scratch, ignore_errors=True)
-    print("passed text paths")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_check("text paths", "text-paths-", check, (UnicodeDecodeError,)))

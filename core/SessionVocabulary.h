@@ -19,11 +19,25 @@ enum class SessionLine {
     Plain,               // a step that sends nothing
 };
 
+// Made by SessionStep and Logging, as the calls' entries are made.
 struct SessionLogLine {
-    const wchar_t* label;
-    SessionLine what;
+    const wchar_t* label = nullptr;
+    SessionLine what = SessionLine::Plain;
     vocabulary::ConstList<vocabulary::LoggedPiece> pieces;
+
+    constexpr SessionLogLine Logging(vocabulary::ConstList<vocabulary::LoggedPiece> logged) const {
+        SessionLogLine line = *this;
+        line.pieces = logged;
+        return line;
+    }
 };
+
+constexpr SessionLogLine SessionStep(const wchar_t* label, SessionLine what = SessionLine::Plain) {
+    SessionLogLine line;
+    line.label = label;
+    line.what = what;
+    return line;
+}
 
 namespace session_lines {
 
@@ -38,25 +52,26 @@ constexpr vocabulary::LoggedPiece kNameAndValue[] = {vocabulary::AttributeNamePi
 constexpr vocabulary::LoggedPiece kRefusal[] = {vocabulary::TextPiece(L"check"),
                                                 vocabulary::TextPiece(L"path")};
 
-inline constexpr SessionLogLine kStart = {L"Start: Initialize VKT", SessionLine::Start, {}};
-inline constexpr SessionLogLine kAlreadyInitialized = {
-    L"session id non-null. VKT already initialized", SessionLine::AlreadyInitialized, {}};
-inline constexpr SessionLogLine kWaypointCreated = {L"WayPoint created", SessionLine::Plain, {}};
-inline constexpr SessionLogLine kInitializeSucceeded = {
-    L"End: VKT Initialization Succeeded", SessionLine::Plain, {}};
-inline constexpr SessionLogLine kWhitelistNotStaged = {L"Whitelist not staged", SessionLine::Plain, kRefusal};
-inline constexpr SessionLogLine kInitializeFailed = {
-    L"End: VKT Initialization Failed as whitelist.xml could not be copied.", SessionLine::Plain, {}};
-inline constexpr SessionLogLine kSetupAttribute = {L"SETUP", SessionLine::SetupAttribute, kNameAndValue};
+inline constexpr SessionLogLine kStart = SessionStep(L"Start: Initialize VKT", SessionLine::Start);
+inline constexpr SessionLogLine kAlreadyInitialized =
+    SessionStep(L"session id non-null. VKT already initialized", SessionLine::AlreadyInitialized);
+inline constexpr SessionLogLine kWaypointCreated = SessionStep(L"WayPoint created");
+inline constexpr SessionLogLine kInitializeSucceeded = SessionStep(L"End: VKT Initialization Succeeded");
+inline constexpr SessionLogLine kWhitelistNotStaged = SessionStep(L"Whitelist not staged").Logging(kRefusal);
+inline constexpr SessionLogLine kInitializeFailed =
+    SessionStep(L"End: VKT Initialization Failed as whitelist.xml could not be copied.");
+inline constexpr SessionLogLine kSetupAttribute =
+    SessionStep(L"SETUP", SessionLine::SetupAttribute).Logging(kNameAndValue);
 // Labelled with the waypoint's component name.
-inline constexpr SessionLogLine kSolutionAttribute = {kSolutionComponent, SessionLine::SolutionAttribute,
-                                                      kNameAndValue};
-inline constexpr SessionLogLine kDestroy = {L"Destroy", SessionLine::Plain, {}};
-inline constexpr SessionLogLine kOnCrash = {L"OnCrash", SessionLine::Plain, {}};
-inline constexpr SessionLogLine kCommitSetup = {L"CommitSetupWaypoint", SessionLine::CommitSetup, {}};
-inline constexpr SessionLogLine kCommitProducts = {L"CommitProducts()", SessionLine::CommitProducts, {}};
-inline constexpr SessionLogLine kCommitSolution = {
-    L"CommitSolutionOverErrorWaypoint", SessionLine::CommitSolution, {}};
+inline constexpr SessionLogLine kSolutionAttribute =
+    SessionStep(kSolutionComponent, SessionLine::SolutionAttribute).Logging(kNameAndValue);
+inline constexpr SessionLogLine kDestroy = SessionStep(L"Destroy");
+inline constexpr SessionLogLine kOnCrash = SessionStep(L"OnCrash");
+inline constexpr SessionLogLine kCommitSetup = SessionStep(L"CommitSetupWaypoint", SessionLine::CommitSetup);
+inline constexpr SessionLogLine kCommitProducts =
+    SessionStep(L"CommitProducts()", SessionLine::CommitProducts);
+inline constexpr SessionLogLine kCommitSolution =
+    SessionStep(L"CommitSolutionOverErrorWaypoint", SessionLine::CommitSolution);
 
 constexpr const SessionLogLine* kLines[] = {
     &kStart,

@@ -77,8 +77,8 @@ begin
   VKTUtil_wpDocumentationLinkClicked();
   VKTUtil_wpSupportLinkClicked();
   VKTUtil_wpRequirementLinkClicked();
-  VKTUtil_wpTabClicked('Tab `Advanced`');
-  VKTUtil_wpAccordionClicked('Details', True);
+  VKTUtil_wpTabClicked('Tab `Advanced` ''1''');
+  VKTUtil_wpAccordionClicked('Details `more`', True);
   VKTUtil_wpLeveledAlertRead('Reader''s', 2);
   VKTUtil_wpDependencyAlertRead('Reader', 'Needs the "runtime"', 1);
   VKTUtil_wpPromptForReboot();

@@ -20,6 +20,7 @@
 #include "ChildProcess.h"
 #include "DemangleName.h"
 #include "DllExports.h"
+#include "EveryCallRun.h"
 #include "LogReader.h"
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
@@ -200,148 +201,24 @@ TEST_F(NsisInstallerTest, EveryMacroPassesItsArgumentsInTheirPlaces) {
     EXPECT_EQ(sessions[1].at("record"), "crash");
     EXPECT_EQ(sessions[2].at("record"), "end");
     EXPECT_EQ(sessions[1].at("session_id"), sessions[0].at("session_id"));
-    // The texts as EveryCall.nsi spells them, quotes and escapes resolved.
-    const std::string url = R"(https://cdn.example.com/reader/ReaderSetup.cab?tag="beta")";
+    // The page's name as EveryCall.nsi spells it, quotes and escapes
+    // resolved; the other texts are those of every example (EveryCallRun.h).
     const std::string page =
         "Gr\xC3\xB6\xC3\x9F"
         R"(e, "quoted" (x86))";
-    const auto download = [&url](const std::string& event, const std::string& mode, Attributes more = {}) {
-        more.insert({{"a.event.name", event}, {"a.download.url", url}, {"a.download.download.mode", mode}});
-        return SentEvent{"wp.download", more};
-    };
-    const std::vector<SentEvent> expected = {
-        {"wp.setup.configuration.begin", {}},
-        {"wp.page", {{"a.event.name", "e.page.init"}, {"a.page.name", page}}},
-        {"wp.button",
-         {{"a.button.caption", R"(Custom "x" 'y')"}, {"a.button.state", "1"}, {"a.button.type", "Radio"}}},
-        {"wp.combobox",
-         {{"a.combobox.name", "Language"},
-          {"a.combobox.new.value",
-           "Fran\xC3\xA7"
-           R"(ais "FR")"}}},
-        {"wp.editbox",
-         {{"a.editbox.name", R"(Install "folder")"},
-          {"a.editbox.value", R"(C:\Program Files (x86)\Reader)"}}},
-        {"wp.infolink", {{"a.infolink.link", R"(https://example.com/info?q="a b")"}}},
-        {"wp.documentationlink", {}},
-        {"wp.supportlink", {}},
-        {"wp.systemrequirelink", {}},
-        {"wp.tab", {{"a.tab.name", "Tab `Advanced` '1'"}}},
-        {"wp.accordion.open", {{"a.accordion.name", "Details `more`"}}},
-        {"wp.leveled.alert.read", {{"a.leveled.alert.prodname", "Reader's"}, {"a.leveled.alert.type", "2"}}},
-        {"wp.dependency.alert.read",
-         {{"a.dependency.alert.prodname", "Reader"},
-          {"a.dependency.alert.message", R"(Needs the "runtime")"},
-          {"a.dependency.alert.decision", "1"}}},
-        {"wp.install.reboot", {}},
-        {"wp.warning", {{"a.warning.message", "Disk \"D:\" is (nearly) full, sure?"}}},
-        {"wp.downloadsp", {}},
-        {"wp.page", {{"a.event.name", "e.page.destroy"}, {"a.page.name", page}}},
-        {"wp.setup.configuration.end", {}},
-        download("e.download.begin", "Akamai"),
-        download("e.download.pause", "Akamai"),
-        download("e.download.resume", "Akamai"),
-        download("e.download.error", "Akamai",
-                 {{"a.download.errcode", "12030"}, {"a.download.errmsg", R"(Connection "reset")"}}),
-        download("e.download.retry", "Akamai",
-                 {{"a.download.retry.succeeded", "succeed"}, {"a.download.retry.times", "2"}}),
-        {"wp.download",
-         {{"a.event.name", "e.download.fallback"}, {"a.download.url", url}, {"a.download.fallback", "1"}}},
-        download("e.download.error", "Http",
-                 {{"a.download.eventid", "12002"}, {"a.download.errmsg", "Timed out, don't retry"}}),
-        download("e.download.cancel", "Http"),
-        download("e.download.end", "Http"),
-        {"wp.product", {{"a.event.name", "e.install.begin"}, {"a.product.name", "Reader"}}},
-        {"wp.custom",
-         {{"a.product.name", "Reader"},
-          {"a.product.custom.property.name", "theme"},
-          {"a.product.custom.property.value", R"(dark "blue")"}}},
-        {"wp.product", {{"a.event.name", "e.install.end"}, {"a.product.name", "Reader"}}},
-        {"wp.product", {{"a.event.name", "e.install.begin"}, {"a.product.name", R"(Viewer "Lite")"}}},
-        {"wp.product",
-         {{"a.event.name", "e.install.error"},
-          {"a.product.name", R"(Viewer "Lite")"},
-          {"a.install.errmsg", R"(Access "denied")"}}},
-        {"wp.product", {{"a.event.name", "e.install.cancel"}, {"a.product.name", R"(Viewer "Lite")"}}},
-        // Sent when OnCrash ends the session.
-        {"wp.setup", {{"a.setup", "0"}, {"a.setup.channel", R"(beta "2")"}, {"a.setup.retries", "7"}}},
-        {"wp.product",
-         {{"a.product.name", "reader"},
-          {"a.product.configured.name", "edition"},
-          {"a.product.configured.value", R"(Pro "Plus")"},
-          {"a.product.contentname", "Samples 'demo'"},
-          {"a.product.contentpath", R"(C:\Samples)"},
-          {"a.product.featurename", R"(Spelling "UK")"},
-          {"a.product.featureaction", "2"},
-          {"a.product.language", "fr_FR"},
-          {"a.product.islanguagedownloaded", "0"},
-          {"a.product.package.name", R"(Reader "Lang")"},
-          {"a.product.package.kpx", "reader_fr.kpx"},
-          {"channel", R"(store "eu")"},
-          {"build 'nr'", "1234"}}},
-        {"wp.product",
-         {{"a.product.name", R"(viewer "lite")"},
-          {"a.product.configured.name", "seats"},
-          {"a.product.configured.value", "5"}}},
-        {"wp.solution.over.error", {{"a.solution", "Reboot, don't wait"}, {"a.solution.code", "42"}}},
-    };
-    EXPECT_EQ(SentEventsIn(sdktest::EventFilePath(sessions[0].at("session_id"))), expected);
+    using namespace EveryCallRun;
+    // OnCrash ends the session, sending the waypoints the run held.
+    EXPECT_EQ(SentEventsIn(sdktest::EventFilePath(sessions[0].at("session_id"))),
+              Joined({WizardEvents(page), DownloadEvents(), ProductEvents(), HeldWaypoints()}));
     EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), "example-device");
 
     // The log shows the calls that send nothing at once, in their order.
-    const std::wstring urlW = Wide(url), pageW = Wide(page);
-    const std::vector<std::wstring> expectedLog = {
-        LogLine({L"Start: Initialize VKT"}),
-        LogLine({L"SETUP", L"a.setup", L"0"}),
-        LogLine({L"WayPoint created"}),
-        LogLine({L"End: VKT Initialization Succeeded"}),
-        LogLine({L"SETUP", L"a.setup.channel", LR"(beta "2")"}),
-        LogLine({L"SETUP", L"a.setup.retries", L"7"}),
-        LogLine({L"wp.solution.over.error", L"a.solution", L"Reboot, don't wait"}),
-        LogLine({L"wp.solution.over.error", L"a.solution.code", L"42"}),
-        LogLine({L"wpPageInit", pageW}),
-        LogLine({L"wpButtonClicked", LR"(Custom "x" 'y')", L"Radio", L"Checked"}),
-        LogLine({L"wpComboBoxChanged", L"Language", L"Fran\u00E7ais \"FR\""}),
-        LogLine({L"wpEditBoxChanged", LR"(Install "folder")", LR"(C:\Program Files (x86)\Reader)"}),
-        LogLine({L"wpInfoLinkClicked", LR"(https://example.com/info?q="a b")"}),
-        LogLine({L"wpDocumentationLinkClicked"}),
-        LogLine({L"wpSupportLinkClicked"}),
-        LogLine({L"wpRequirementLinkClicked"}),
-        LogLine({L"wpTabClicked", L"Tab `Advanced` '1'"}),
-        LogLine({L"wpAccordionClicked", L"Details `more`"}),
-        LogLine({L"wpLeveledAlertRead", L"Reader's"}),
-        LogLine({L"wpDependencyAlertRead", L"Reader"}),
-        LogLine({L"wpPromptForReboot"}),
-        LogLine({L"wpWarning", L"Disk \"D:\" is (nearly) full, sure?"}),
-        LogLine({L"wpDownloadSP"}),
-        LogLine({L"wpPageDestroy", pageW}),
-        LogLine({L"DownloadBegin", urlW}),
-        LogLine({L"DownloadPause", urlW}),
-        LogLine({L"DownloadResume", urlW}),
-        LogLine({L"DownloadError", urlW, LR"(Connection "reset")"}),
-        LogLine({L"DownloadRetry", urlW, L"2", L"Akamai", L"succeed"}),
-        LogLine({L"DownloadFallback", urlW}),
-        LogLine({L"DownloadError", urlW, L"Timed out, don't retry"}),
-        LogLine({L"DownloadCancel", urlW}),
-        LogLine({L"DownloadEnd", urlW}),
-        LogLine({L"InstallBegin", L"Reader"}),
-        LogLine({L"AddContent", L"Reader", L"Samples 'demo'", LR"(C:\Samples)"}),
-        LogLine({L"AddFeature", L"Reader", LR"(Spelling "UK")", L"2"}),
-        LogLine({L"AddLang", L"Reader", L"fr_FR", L"0", LR"(Reader "Lang")", L"reader_fr.kpx"}),
-        LogLine({L"PRODUCTNRDATA", L"Reader", L"channel", LR"(store "eu")"}),
-        LogLine({L"PRODUCTNRDATA", L"Reader", L"build 'nr'", L"1234"}),
-        LogLine({L"AddCustom", L"Reader", L"theme", LR"(dark "blue")"}),
-        LogLine({L"InstallEnd", L"Reader"}),
-        LogLine({L"InstallBegin", LR"(Viewer "Lite")"}),
-        LogLine({L"InstallError", LR"(Viewer "Lite")"}),
-        LogLine({L"InstallCancel", LR"(Viewer "Lite")"}),
-        LogLine({L"OnCrash"}),
-        LogLine({L"Destroy"}),
-        LogLine({L"CommitSetupWaypoint"}),
-        LogLine({L"CommitProducts()"}),
-        LogLine({L"CommitSolutionOverErrorWaypoint"}),
-    };
-    EXPECT_EQ(LogLines(scratch.TempFolder()), expectedLog);
+    EXPECT_EQ(LogLines(scratch.TempFolder()), Joined({AttributeLogLines(),
+                                                      WizardLogLines(Wide(page)),
+                                                      DownloadLogLines(),
+                                                      ProductLogLines(),
+                                                      {LogLine({L"OnCrash"})},
+                                                      DestroyLogLines()}));
 }
 
 // Without any one of the shipped files the library cannot load (VKTUtil.dll

@@ -17,7 +17,7 @@ function(vkt_write_notices component output)
         # The toolchain folder keeps the llvm-toolchain-16 sources libc++ was built from.
         vkt_notice(libc++ "Apache-2.0 WITH LLVM-exception"
                    "${VKT_MSVC_TOOLCHAIN}/sources/tree/libcxx/LICENSE.TXT"
-                   "The LLVM project's C++ standard library (LLVM 16), linked statically into each binary. libc++abi, of the same project and under the same licence, is not linked: in this ABI libc++ leaves exceptions and type information to vcruntime140.dll.")
+                   "The LLVM project's C++ standard library (LLVM 16), linked statically into each binary. libc++abi, of the same project and under the same licence, is not linked: in this ABI libc++ leaves exceptions and type information to Windows' ucrtbase.dll.")
     else()
         vkt_notice(gcc-runtime "GPL-3.0-or-later WITH GCC-exception-3.1"
                    "/usr/share/doc/gcc-mingw-w64-base/copyright"

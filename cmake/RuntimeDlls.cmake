@@ -4,8 +4,8 @@
 # exception thrown in the SDK must unwind through VKTUtil.dll into the
 # installer. The posix libgcc imports winpthread, so that one ships too.
 # VKT_RUNTIME_DLLS names the compiler's DLLs that ship beside VKTUtil.dll. The
-# MSVC-ABI build ships none: ucrtbase, vcruntime140 and msvcp140 come with the
-# system.
+# MSVC-ABI build ships none: its one runtime DLL, ucrtbase, comes with
+# Windows 10.
 if(VKT_ABI STREQUAL "msvc")
     set(VKT_RUNTIME_DLLS "")
 else()

@@ -1,7 +1,9 @@
 # Cross-compiles for 32-bit Windows in MSVC's ABI: clang-cl and lld-link from
 # Debian's clang-16/lld-16, Wine's C runtime headers, libc++ built once by
 # scripts/msvc-toolchain.sh, and the C runtime start-up of runtime/msvc/. The
-# binaries run on Wine's (and Windows') ucrtbase, vcruntime140 and msvcp140.
+# binaries need nothing beyond Windows 10: the C runtime is ucrtbase.dll, and
+# what the Visual C++ redistributable (vcruntime140, msvcp140) would add is
+# runtime/msvc's own.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR X86)
 
@@ -89,10 +91,13 @@ endif()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${link_flags}")
-# vcruntime140 first: a function both it and ucrtbase export under Wine
-# (memcpy, __CxxFrameHandler3, ...) is bound to vcruntime140, where the
-# redistributable has it.
-set(runtime_libraries "vcruntime140.lib ucrtbase.lib msvcp140.lib kernel32.lib ntdll.lib user32.lib")
+# No import library of the redistributable: a clean Windows has no
+# vcruntime140.dll or msvcp140.dll, so what its code takes from them comes
+# from ucrtbase.dll (memcpy, _CxxThrowException, __CxxFrameHandler3, ...) or
+# from runtime/msvc (__std_terminate, __uncaught_exceptions, the
+# __ExceptionPtr* functions). A binary that stands for a caller built with the
+# redistributable names vcruntime140.lib itself.
+set(runtime_libraries "ucrtbase.lib kernel32.lib ntdll.lib user32.lib")
 if(NOT VKT_MSVC_WITHOUT_LIBCXX)
     set(runtime_libraries "libc++.lib ${runtime_libraries}")
 endif()

@@ -45,7 +45,9 @@ ln -sfn "$llvm_bin/clang" "$toolchain/bin/clang-cl"
 
 # Import libraries. The names and stdcall decorations come from Wine's own
 # import libraries (their __imp_ symbols); the C++-decorated names, which
-# those lack, from the export tables of Wine's runtime DLLs.
+# those lack, from the export tables of Wine's runtime DLLs. The toolchain
+# links none of the redistributable's (vcruntime140, msvcp140); a test program
+# that stands for an installer built with it names its import library.
 import_dlls=(kernel32 user32 advapi32 shell32 shlwapi ole32 oleaut32 ntdll xmllite dbghelp psapi version
              ucrtbase vcruntime140 msvcp140)
 make_import_library() {

@@ -1,12 +1,10 @@
 cmake_minimum_required(VERSION 3.24)
 # Checks the tables of an MSVC-ABI DLL against lists written by hand:
 #   -DREADOBJ=llvm-readobj -DDLL=... [-DEXPORTS=list] [-DSDK_IMPORTS=list] [-DMODULES="a.dll|b.dll"]
-#   [-DREQUIRED_MODULES="a.dll|b.dll"] [-DVCRUNTIME=path of vcruntime140.dll]
+#   [-DREQUIRED_MODULES="a.dll|b.dll"]
 # EXPORTS: the DLL exports exactly the names of the list. SDK_IMPORTS: what it
 # takes from VktSDKWrapper.dll is in the list. MODULES: it imports from these
 # DLLs only; REQUIRED_MODULES: from each of these (compared without case).
-# VCRUNTIME: nothing it imports from ucrtbase.dll is a function that
-# vcruntime140.dll exports, since the redistributable has those there.
 
 get_filename_component(dllName ${DLL} NAME)
 
@@ -63,20 +61,17 @@ if(EXPORTS)
     message(STATUS "${dllName} exports ${count} names")
 endif()
 
-if(SDK_IMPORTS OR MODULES OR REQUIRED_MODULES OR VCRUNTIME)
+if(SDK_IMPORTS OR MODULES OR REQUIRED_MODULES)
     readobj(--coff-imports ${DLL} lines)
     set(module "")
     set(modules "")
     set(fromSdk "")
-    set(fromUcrt "")
     foreach(line IN LISTS lines)
         if(line MATCHES "^[ \t]*Name: (.+)$")
             string(TOLOWER "${CMAKE_MATCH_1}" module)
             list(APPEND modules "${module}")
         elseif(line MATCHES "^[ \t]*Symbol: ([^ ]+)" AND module STREQUAL "vktsdkwrapper.dll")
             list(APPEND fromSdk "${CMAKE_MATCH_1}")
-        elseif(line MATCHES "^[ \t]*Symbol: ([^ ]+)" AND module STREQUAL "ucrtbase.dll")
-            list(APPEND fromUcrt "${CMAKE_MATCH_1}")
         endif()
     endforeach()
     if(SDK_IMPORTS)
@@ -90,14 +85,6 @@ if(SDK_IMPORTS OR MODULES OR REQUIRED_MODULES OR VCRUNTIME)
         module_list("${MODULES}" allowedModules)
         each_in_list("${modules}" "${allowedModules}" "imports from a DLL that is not among ${allowedModules}")
         message(STATUS "${dllName} imports from: ${modules}")
-    endif()
-    if(VCRUNTIME)
-        exported_names(${VCRUNTIME} vcruntimeExports)
-        foreach(name IN LISTS fromUcrt)
-            if(name IN_LIST vcruntimeExports)
-                message(SEND_ERROR "${dllName} imports ${name} from ucrtbase.dll; it belongs to vcruntime140.dll")
-            endif()
-        endforeach()
     endif()
     if(REQUIRED_MODULES)
         module_list("${REQUIRED_MODULES}" requiredModules)

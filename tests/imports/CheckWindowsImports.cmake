@@ -4,20 +4,22 @@ cmake_minimum_required(VERSION 3.24)
 # exports but Windows does not is caught here rather than on a customer's
 # machine (the load fails there with "entry point not found").
 #   cmake -DREADOBJ=llvm-readobj -DNM=llvm-nm -DBINARIES="a.dll|b.exe" -DLIBS=/usr/i686-w64-mingw32/lib
-#         -DOMISSIONS=WindowsListOmissions.txt -P CheckWindowsImports.cmake
+#         -DOMISSIONS=WindowsListOmissions.txt [-DFORBIDDEN="a.dll|b.dll"] -P CheckWindowsImports.cmake
 # An import that the list lacks, or from a module without a list, fails the
-# check unless the omissions file names it with its reason.
+# check unless the omissions file names it with its reason. A module of
+# FORBIDDEN (the Visual C++ redistributable's, which a clean Windows lacks)
+# fails it whatever it exports.
 
-# Windows module -> mingw-w64's import library of it. vcruntime140_app.dll is
-# the same runtime built for packaged apps and exports the same names; mingw-w64
-# ships no list of the desktop one.
+# Windows module -> mingw-w64's import library of it.
 set(list_of_ucrtbase.dll libucrtbase.a)
-set(list_of_vcruntime140.dll libvcruntime140_app.a)
 foreach(module kernel32 user32 advapi32 shell32 shlwapi ole32 ntdll xmllite)
     set(list_of_${module}.dll lib${module}.a)
 endforeach()
 # Our own DLLs, which no Windows list holds.
 set(own_modules vktsdkwrapper.dll kpxbridge.dll vktutil.dll)
+
+string(TOLOWER "${FORBIDDEN}" forbidden)
+string(REPLACE "|" ";" forbidden "${forbidden}")
 
 # "module name" or "module *" per line, the reason after the name.
 file(STRINGS ${OMISSIONS} omissionLines REGEX "^[^#]")
@@ -76,6 +78,11 @@ function(check_binary DLL)
 
     set(lacking "")
     foreach(module IN LISTS modules)
+        if(module IN_LIST forbidden)
+            list(JOIN imports_${module} ", " names)
+            message(SEND_ERROR "${dllName} imports from ${module}, which Windows does not carry: ${names}")
+            continue()
+        endif()
         if(module IN_LIST own_modules OR "${module}:*" IN_LIST omitted)
             continue()
         endif()

@@ -13,6 +13,13 @@ for abi in $VKT_ABIS; do
     vkt_prepare_wine "$folder"
     echo "== $abi ABI: running the tests"
     ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" "$@" || failed+=("$abi")
+    if [ "$abi" = msvc ]; then
+        # What must run on a clean Windows runs again with Wine's copies of the
+        # Visual C++ redistributable switched off (cmake/Wine.cmake).
+        echo "== $abi ABI: the tests once more without the Visual C++ redistributable"
+        VKT_WITHOUT_REDISTRIBUTABLE=1 ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" \
+            -L '^without-redistributable$' "$@" || failed+=("$abi (without the redistributable)")
+    fi
     vkt_stop_wine
 done
 if [ ${#failed[@]} -gt 0 ]; then

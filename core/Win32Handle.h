@@ -37,9 +37,17 @@ inline HANDLE InvalidFile() { return INVALID_HANDLE_VALUE; }
 inline void CloseFile(HANDLE handle) { ::CloseHandle(handle); }
 inline HMODULE NoModule() { return nullptr; }
 inline void FreeModuleHandle(HMODULE module) { ::FreeLibrary(module); }
+inline HANDLE NoObject() { return nullptr; }
+inline HLOCAL NoLocalMemory() { return nullptr; }
+inline void FreeLocalMemory(HLOCAL memory) { ::LocalFree(memory); }
 }  // namespace win32_handle_detail
 
 // A file from CreateFileW: invalid at INVALID_HANDLE_VALUE.
 using UniqueFile = UniqueHandle<HANDLE, win32_handle_detail::InvalidFile, win32_handle_detail::CloseFile>;
 // A module from LoadLibraryW: invalid at null.
 using UniqueModule = UniqueHandle<HMODULE, win32_handle_detail::NoModule, win32_handle_detail::FreeModuleHandle>;
+// A kernel object other than a file (a token, a process): invalid at null.
+using UniqueObject = UniqueHandle<HANDLE, win32_handle_detail::NoObject, win32_handle_detail::CloseFile>;
+// Memory the system allocated with LocalAlloc for the caller to free.
+using UniqueLocalMemory =
+    UniqueHandle<HLOCAL, win32_handle_detail::NoLocalMemory, win32_handle_detail::FreeLocalMemory>;

@@ -48,7 +48,7 @@ bool PrivateFolder::Fail(const std::wstring& what, unsigned long code) {
     return false;
 }
 
-bool PrivateFolder::Create(const std::wstring& parent, const std::wstring& name) {
+bool PrivateFolder::Create(const std::wstring& parent, const std::wstring& name, FolderWriters writers) {
     if (folder_) return Fail(L"a folder was made already", 0);
     if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos || name == L"." || name == L"..")
         return Fail(L"not a folder name: " + name, 0);
@@ -65,8 +65,11 @@ bool PrivateFolder::Create(const std::wstring& parent, const std::wstring& name)
     if (parentFinal.empty()) return Fail(L"cannot inspect " + root, GetLastError());
 
     const std::wstring path = root + L"\\" + name;
+    FolderSecurity security(writers);
+    if (!security.Attributes()) return Fail(L"cannot describe who may write to " + path, GetLastError());
     // Fails on any name that exists, a link or a folder someone else made.
-    if (!CreateDirectoryW(path.c_str(), nullptr)) return Fail(L"cannot make " + path, GetLastError());
+    if (!CreateDirectoryW(path.c_str(), security.Attributes()))
+        return Fail(L"cannot make " + path, GetLastError());
     UniqueFile folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));

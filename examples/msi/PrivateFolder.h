@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "FolderAccess.h"
 #include "Win32Handle.h"
 
 class PrivateFolder {
@@ -21,9 +22,11 @@ public:
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-    // Makes the folder parent\name, which must not exist yet. False with
-    // Error() set when it exists, cannot be made or is not plain.
-    bool Create(const std::wstring& parent, const std::wstring& name);
+    // Makes the folder parent\name, which must not exist yet, writable by
+    // the writers alone. False with Error() set when it exists, cannot be
+    // made or is not plain.
+    bool Create(const std::wstring& parent, const std::wstring& name,
+                FolderWriters writers = WritersOfThisProcess());
 
     // Writes a new file of the folder and holds it open for reading only,
     // shared for reading, so that the loader can map it and nobody can

@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "PlantedLink.h"
 #include "ScratchEnvironment.h"
@@ -145,4 +148,90 @@ TEST_F(PrivateFolderTest, NamesTheFilesItCannotRemove) {
     EXPECT_FALSE(FileExists(folder.Path() + L"\\VKTUtil.dll"));
     EXPECT_TRUE(FileExists(folder.Path() + L"\\libgcc_s_dw2-1.dll"));
     CloseHandle(user);
+}
+
+namespace {
+
+struct AllowedEntry {
+    std::wstring sid;
+    DWORD mask;
+    BYTE flags;
+};
+
+// A descriptor's DACL, and whether it is protected from inheritance.
+bool ReadAccess(PSECURITY_DESCRIPTOR descriptor, bool& isProtected, std::vector<AllowedEntry>& entries) {
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    if (!GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) || !present || dacl == nullptr)
+        return false;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    isProtected = (control & SE_DACL_PROTECTED) != 0;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace)) break;
+        const auto* header = static_cast<ACE_HEADER*>(ace);
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+            entries.push_back({L"(not an allow entry)", 0, header->AceFlags});
+            continue;
+        }
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        wchar_t* sid = nullptr;
+        ConvertSidToStringSidW(&allowed->SidStart, &sid);
+        entries.push_back({sid ? sid : L"?", allowed->Mask, header->AceFlags});
+        LocalFree(sid);
+    }
+    return true;
+}
+
+std::wstring ThisUsersSid() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    unsigned char buffer[256] = {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+    CloseHandle(token);
+    wchar_t* text = nullptr;
+    ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text);
+    std::wstring sid = text ? text : L"";
+    LocalFree(text);
+    return sid;
+}
+
+}  // namespace
+
+// Nothing of %TEMP%'s entries reaches the folder: its writers alone have
+// access, to it and to what is made in it. Checked on the descriptor the
+// folder is made with: Wine 8 keeps no DACL of a file or folder, and
+// GetSecurityInfo there gives one made from the Unix permissions (SYSTEM and
+// the user), whatever CreateDirectoryW or SetSecurityInfo was given.
+TEST_F(PrivateFolderTest, OnlyItsWritersMayUseIt) {
+    const BYTE inherited = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+    const struct {
+        const char* what;
+        FolderWriters writers;
+        std::vector<std::wstring> sids;
+    } cases[] = {
+        {"elevated", FolderWriters::AdministratorsAndSystem, {L"S-1-5-32-544", L"S-1-5-18"}},
+        {"not elevated", FolderWriters::Creator, {ThisUsersSid()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderSecurity security(c.writers);
+        ASSERT_NE(security.Attributes(), nullptr);
+        bool isProtected = false;
+        std::vector<AllowedEntry> entries;
+        ASSERT_TRUE(ReadAccess(security.Attributes()->lpSecurityDescriptor, isProtected, entries));
+        EXPECT_TRUE(isProtected) << "entries inherited from %TEMP% would reach it";
+        ASSERT_EQ(entries.size(), c.sids.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(Utf8(entries[i].sid), Utf8(c.sids[i]));
+            EXPECT_EQ(entries[i].mask, static_cast<DWORD>(FILE_ALL_ACCESS));
+            EXPECT_EQ(entries[i].flags, inherited);
+        }
+        PrivateFolder folder;
+        ASSERT_TRUE(folder.Create(Temp(), Wide(c.what), c.writers)) << Utf8(folder.Error());
+        EXPECT_TRUE(folder.Remove()) << Utf8(folder.Error());
+    }
 }

@@ -19,6 +19,7 @@
 
 #include "ChildProcess.h"
 #include "LogReader.h"
+#include "PlantedLink.h"
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
 
@@ -366,6 +367,25 @@ TEST_F(MsiPackageTest, AReportThatFailsDoesNotFailTheInstallation) {
     EXPECT_EQ(lines[2], "not sent: the package carries no Binary row KPXBridge.dll");
     EXPECT_FALSE(FileExists(sdktest::DataFolder() + L"\\sessions.jsonl"));
     EXPECT_EQ(LeftInPrivateFolders(scratch.TempFolder()), std::set<std::wstring>{});
+}
+
+// The owner moved the temporary folder behind a link: the action makes its
+// private folder where the link leads and reports as from a plain one.
+TEST_F(MsiPackageTest, ReportsFromATemporaryFolderItsOwnerMovedBehindALink) {
+    if (!CanPlantUnixLinks()) GTEST_SKIP() << "needs Wine and the Unix ln";
+    LinkedFolder linked(scratch.Root() + L"\\linked", scratch.Root() + L"\\moved");
+    ASSERT_TRUE(linked.planted());
+    ASSERT_TRUE(CreateDirectoryW((linked.Target() + L"\\Temp").c_str(), nullptr));
+    scratch.SetTempFolder(linked.Link() + L"\\Temp");
+    const InstallRun run = Run(L"/i", {}, L"install");
+    EXPECT_EQ(run.exitCode, 0u);
+    const std::vector<std::string> lines = run.ActionLines();
+    ASSERT_GE(lines.size(), 3u) << "the action did not run";
+    EXPECT_EQ(lines[1].rfind("files in " + Utf8(scratch.TempFolder()) + "VKTUtil-", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "sent");
+    // As from a plain folder: removed, but for GCC's runtime DLLs.
+    EXPECT_EQ(lines.size(), RuntimeDlls().empty() ? 3u : 4u);
+    EXPECT_EQ(LeftInPrivateFolders(scratch.TempFolder()), RuntimeDlls());
 }
 
 // The log's lines are message templates in which "[Name]" would be replaced

@@ -150,6 +150,22 @@ TEST_F(PrivateFolderTest, NamesTheFilesItCannotRemove) {
     CloseHandle(user);
 }
 
+// The owner moved the temporary folder behind a link (to another disk, say):
+// the folder is made where it leads, and is still taken as the one made.
+TEST_F(PrivateFolderTest, IsMadeInATemporaryFolderItsOwnerMovedBehindALink) {
+    if (!CanPlantUnixLinks()) GTEST_SKIP() << "needs Wine and the Unix ln";
+    LinkedFolder linked(scratch.Root() + L"\\linked", scratch.Root() + L"\\moved");
+    ASSERT_TRUE(linked.planted());
+    {
+        PrivateFolder folder;
+        ASSERT_TRUE(folder.Create(linked.Link() + L"\\", L"behind")) << Utf8(folder.Error());
+        ASSERT_TRUE(folder.AddFile(L"VKTUtil.dll", "library")) << Utf8(folder.Error());
+        EXPECT_EQ(ReadFileBytes(linked.Target() + L"\\behind\\VKTUtil.dll"), "library");
+        EXPECT_TRUE(folder.Remove()) << Utf8(folder.Error());
+    }
+    EXPECT_FALSE(FileExists(linked.Target() + L"\\behind"));
+}
+
 namespace {
 
 struct AllowedEntry {

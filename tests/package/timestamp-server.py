@@ -14,7 +14,9 @@ authority does. MODE makes it fail as real servers do:
     silent      requests accepted and never answered
     answer-N    the first N requests answered, then HTTP 500
 
-Every request is counted in FOLDER/requests. It runs until it is killed.
+Every request is counted in FOLDER/requests. It runs until it is killed, or
+until the test that started it is gone (killed at a time limit, say), so
+that no server outlives its test.
 """
 import http.server
 import os
@@ -22,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 folder, port_file = sys.argv[1], sys.argv[2]
 mode = sys.argv[3] if len(sys.argv) > 3 else "answer"
@@ -69,6 +72,13 @@ class TimeStampHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def stop_with_parent(parent):
+    while os.getppid() == parent:
+        time.sleep(1)
+    os._exit(0)
+
+
+threading.Thread(target=stop_with_parent, args=(os.getppid(),), daemon=True).start()
 # Threads, so that a silent answer holds only its own request.
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), TimeStampHandler)
 server.daemon_threads = True

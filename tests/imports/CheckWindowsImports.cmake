@@ -12,7 +12,7 @@ cmake_minimum_required(VERSION 3.24)
 
 # Windows module -> mingw-w64's import library of it.
 set(list_of_ucrtbase.dll libucrtbase.a)
-foreach(module kernel32 user32 advapi32 shell32 shlwapi ole32 ntdll xmllite)
+foreach(module kernel32 user32 advapi32 shell32 shlwapi ole32 ntdll xmllite msi)
     set(list_of_${module}.dll lib${module}.a)
 endforeach()
 # Our own DLLs, which no Windows list holds.

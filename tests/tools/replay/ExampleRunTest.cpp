@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "LogReader.h"
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
+#include "ToolProcess.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "EventFile.h"
 #include "EventTime.h"
 #include "FunctionTable.h"
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
 #include "SetupLogReader.h"
+#include "ToolProcess.h"
 
 namespace {
 

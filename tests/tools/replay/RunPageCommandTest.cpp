@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 
 namespace {
 

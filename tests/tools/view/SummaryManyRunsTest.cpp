@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(SummaryManyRuns, RunsPastTheFirstFolderOfPagesGetTheirPagesAndLinks) {
     const std::wstring folder = env.Root() + L"\\runs";
     const std::wstring page = env.Root() + L"\\out.html";
 
-    const ProgramRun run = RunProgram(ReplayExe(), {L"--summary", folder, L"--html", page}, env.Root());
+    const ProgramRun run = RunProgram(ViewExe(), {L"--summary", folder, L"--html", page}, env.Root());
     EXPECT_EQ(run.exitCode, 0u) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(

@@ -4,7 +4,7 @@
 // are: truncated, cut mid-character, bytes flipped, inserted or dropped,
 // shifted by one byte, endless lines, binary. Every case must end with its
 // events and named lines, never a throw, a hang or text that is not UTF-8;
-// the undamaged logs must read whole. A sample goes through vktreplay --view.
+// the undamaged logs must read whole. A sample goes through vktview --view.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,9 +15,9 @@
 #include "Dice.h"
 #include "EventTime.h"
 #include "HtmlText.h"
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
 #include "SetupLogReader.h"
+#include "ToolProcess.h"
 #include "Watchdog.h"
 
 namespace {
@@ -239,7 +239,7 @@ TEST(SetupLogFuzz, TheToolDrawsOrRefusesASample) {
         watchdog.Enter(c.name);
         const std::wstring file = env.WriteFile(L"Setup_VKT_" + std::to_wstring(i) + L".log", c.bytes);
         const std::wstring page = env.Root() + L"\\page.html";
-        const ProgramRun run = RunProgram(ReplayExe(), {L"--view", file, L"--html", page}, env.Root());
+        const ProgramRun run = RunProgram(ViewExe(), {L"--view", file, L"--html", page}, env.Root());
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << c.name << ": exit " << run.exitCode << run.err;
         EXPECT_EQ(ValidUtf8(run.out), run.out) << c.name;
         EXPECT_EQ(ValidUtf8(run.err), run.err) << c.name;

@@ -10,9 +10,9 @@
 
 #include "FunctionTable.h"
 #include "LogReader.h"
-#include "ReplayProcess.h"
 #include "Scenario.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 
 namespace {
 

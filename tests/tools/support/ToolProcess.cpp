@@ -1,8 +1,9 @@
-#include "ReplayProcess.h"
+#include "ToolProcess.h"
 
 #include <sstream>
 
 std::wstring ReplayExe() { return BinaryFolder() + L"vktreplay.exe"; }
+std::wstring ViewExe() { return BinaryFolder() + L"vktview.exe"; }
 std::wstring ExampleScenario(const std::wstring& name) {
     return BinaryFolder() + L"replay-data\\examples\\" + name;
 }

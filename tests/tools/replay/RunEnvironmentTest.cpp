@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FunctionTable.h"
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 
 namespace {
 

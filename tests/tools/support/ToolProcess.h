@@ -1,5 +1,5 @@
-// Where the replay tests find vktreplay.exe and its scenarios, and helpers
-// over what it printed.
+// Where the tools' tests find the programs (vktreplay.exe, vktview.exe) and
+// the scenarios, and helpers over what a program printed.
 #pragma once
 
 #include <string>
@@ -7,9 +7,10 @@
 
 #include "ChildProcess.h"
 
-// Beside this test executable (see BinaryFolder): vktreplay.exe, the DLLs and
+// Beside this test executable (see BinaryFolder): the programs, the DLLs and
 // the scenarios (replay-data\examples, replay-data\cases).
 std::wstring ReplayExe();
+std::wstring ViewExe();
 std::wstring ExampleScenario(const std::wstring& name);
 std::wstring CaseScenario(const std::wstring& name);
 

@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 
 namespace {
-
-std::wstring ViewExe() { return BinaryFolder() + L"vktview.exe"; }
 
 // Replays the full example with logging on; gives the paths of its log and event file.
 void ReplayFullSetup(const ScratchEnvironment& env, std::wstring& log, std::wstring& events) {

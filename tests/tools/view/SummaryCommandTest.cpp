@@ -1,4 +1,4 @@
-// vktreplay --summary as a person runs it: a folder of event files, a
+// vktview --summary as a person runs it: a folder of event files, a
 // diagnostic log and files that hold no run, hostile ones among them; the
 // problems of its command line; and its own outputs inside the folder. What
 // the page shows is checked in a browser (page/summary_check.py).
@@ -9,8 +9,8 @@
 
 #include "Dice.h"
 #include "LogText.h"
-#include "ReplayProcess.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ TEST(SummaryCommand, SummarisesEveryRunUnderTheFolderAndNamesWhatItLeavesOut) {
     env.WriteFile(L"runs\\nightly\\core.dmp", binary);
     const std::wstring page = env.Root() + L"\\out.html";
 
-    const ProgramRun run = RunProgram(ReplayExe(), {L"--summary", folder, L"--html", page}, env.Root());
+    const ProgramRun run = RunProgram(ViewExe(), {L"--summary", folder, L"--html", page}, env.Root());
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(run.out, "Read 3 runs from 7 files under " + Utf8(folder) +
                            " (4 files with no run, 1 lines left out)\nPage: " + Utf8(page) +
                            "\nPages of the runs: " + Utf8(env.Root()) + "\\out-runs\n");
-    const std::string prefix = "vktreplay: " + Utf8(folder) + "\\";
+    const std::string prefix = "vktview: " + Utf8(folder) + "\\";
     EXPECT_NE(run.err.find(prefix + "nightly\\b.events.jsonl: line 2: not a JSON object (left out)\n"),
               std::string::npos)
         << run.err;
@@ -81,7 +81,7 @@ TEST(SummaryCommand, ItsOwnPagesInsideTheFolderAreNotReadAgain) {
     env.WriteFile(L"runs\\a.events.jsonl", PageInit(1, "Welcome"));
     const std::wstring page = folder + L"\\summary.html";
     for (int time = 0; time < 2; ++time) {
-        const ProgramRun run = RunProgram(ReplayExe(), {L"--summary", folder, L"--html", page}, env.Root());
+        const ProgramRun run = RunProgram(ViewExe(), {L"--summary", folder, L"--html", page}, env.Root());
         EXPECT_EQ(run.exitCode, 0u) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.find("Read 1 runs from 1 files"), 0u) << run.out;
@@ -118,7 +118,7 @@ TEST(SummaryCommand, CommandLineAndFolderProblems) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const ProgramRun run = RunProgram(ReplayExe(), c.args, env.Root());
+        const ProgramRun run = RunProgram(ViewExe(), c.args, env.Root());
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ReplayProcess.h"
 #include "Scenario.h"
 #include "ScenarioCorpus.h"
 #include "ScratchEnvironment.h"
+#include "ToolProcess.h"
 #include "Watchdog.h"
 
 namespace {

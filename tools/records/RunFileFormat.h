@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "SetupLogReader.h"
 #include "TextEncoding.h"
 
 enum class RunFileKind { EventFile, DiagnosticLog };
@@ -14,7 +15,8 @@ enum class RunFileKind { EventFile, DiagnosticLog };
 struct RunFileFormat {
     DetectedEncoding encoding;
     RunFileKind kind = RunFileKind::EventFile;
-    bool empty = false;  // no byte, or only a byte-order mark
+    bool empty = false;          // no byte, or only a byte-order mark
+    bool headHoldsCrLf = false;  // a CR LF in the file's encoding among the head's bytes
 };
 
 // How many bytes of a file's start ReadRunFileFormat wants to see.
@@ -35,8 +37,16 @@ public:
     RunFileText(std::istream& file, const RunFileFormat& format);
     std::istream& Stream() { return recoded_ ? *recoded_ : file_; }
     bool Recoded() const { return recoded_ != nullptr; }
+    // How a log's lines end, told from the file (LogLineEndsOf).
+    LogLineEnds LineEnds() const { return lineEnds_; }
 
 private:
     std::istream& file_;
     std::unique_ptr<RecodedStream> recoded_;
+    LogLineEnds lineEnds_ = LogLineEnds::CrLf;
 };
+
+// CR LF, unless the file holds none at all: then its lines end with LF. The
+// head tells in the common case; otherwise the file is looked through from
+// its start, and left where it stood. An event file's reader takes either.
+LogLineEnds LogLineEndsOf(std::istream& file, const RunFileFormat& format);

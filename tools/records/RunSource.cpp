@@ -85,7 +85,7 @@ RunFileRead RunFileReader::ReadText(std::istream& file, LineReader& lines, const
     RunFileText text(file, format);
     RunFileRead read;
     if (format.kind == RunFileKind::DiagnosticLog) {
-        read = ReadSetupLogRun(text.Stream(), run);
+        read = ReadSetupLogRun(text.Stream(), run, text.LineEnds());
     } else {
         LineReader recoded(text.Stream());
         read = ReadEventLines(recoded, run, eventLines_, event_);
@@ -95,9 +95,9 @@ RunFileRead RunFileReader::ReadText(std::istream& file, LineReader& lines, const
     return read;
 }
 
-RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run) {
+RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run, LogLineEnds ends) {
     LogToRun sink(run);
-    const SetupLogTotals totals = ReadSetupLog(in, sink);
+    const SetupLogTotals totals = ReadSetupLog(in, sink, ends);
     RunFileRead read;
     read.failed = in.bad();
     read.lines = totals.lines;

@@ -66,4 +66,4 @@ RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run);
 
 // The events of a diagnostic log in UTF-16LE, through the log reader of
 // --view, from where `in` stands; bytes is left 0.
-RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run);
+RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run, LogLineEnds ends);

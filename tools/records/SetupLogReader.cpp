@@ -13,14 +13,14 @@ namespace {
 constexpr std::size_t kMaxLineUnits = std::size_t{1} << 20;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
-// Turns the physical lines of the file (ended by CR LF, as the library ends
-// them) into the lines the library wrote: a text may hold a line break, so a
-// line without a stamp continues the one before it while that one has not
-// ended with ";" yet.
+// Turns the physical lines of the file into the lines the library wrote: a
+// text may hold a line break, so a line without a stamp continues the one
+// before it while that one has not ended with ";" yet. The break is joined
+// back in as the file's line end.
 class RecordJoiner {
 public:
-    RecordJoiner(SetupLogRun& run, SetupLogSink& sink, SetupLogTotals& totals)
-        : run_(run), sink_(sink), totals_(totals) {}
+    RecordJoiner(SetupLogRun& run, SetupLogSink& sink, SetupLogTotals& totals, LogLineEnds ends)
+        : run_(run), sink_(sink), totals_(totals), lineEnd_(ends == LogLineEnds::CrLf ? u"\r\n" : u"\n") {}
 
     void Line(std::size_t number, std::u16string text, bool overlong) {
         totals_.lines = number;
@@ -34,7 +34,7 @@ public:
                 pending_->overlong = true;
                 pending_->text.clear();
             } else {
-                pending_->text += u"\r\n";
+                pending_->text += lineEnd_;
                 pending_->text += text;
             }
             return;
@@ -53,15 +53,18 @@ private:
     SetupLogRun& run_;
     SetupLogSink& sink_;
     SetupLogTotals& totals_;
+    const char16_t* lineEnd_;
     std::optional<LogRecord> pending_;
 };
 
 }  // namespace
 
-SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink) {
+SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink, LogLineEnds ends) {
     SetupLogTotals totals;
     SetupLogRun run(sink);
-    RecordJoiner joiner(run, sink, totals);
+    RecordJoiner joiner(run, sink, totals, ends);
+    // With CR LF line ends a lone LF is part of a text.
+    const bool lfEndsLine = ends == LogLineEnds::Lf;
 
     std::u16string line;
     bool overlong = false;
@@ -80,8 +83,8 @@ SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink) {
             }
             const char16_t unit = static_cast<char16_t>(heldByte | (byte << 8));
             heldByte = -1;
-            if (unit == u'\n' && previous == u'\r') {
-                if (!overlong) line.pop_back();
+            if (unit == u'\n' && (lfEndsLine || previous == u'\r')) {
+                if (!overlong && previous == u'\r') line.pop_back();
                 joiner.Line(++number, std::move(line), overlong);
                 line.clear();
                 overlong = false;
@@ -130,9 +133,9 @@ private:
 
 }  // namespace
 
-SetupLogContents ReadSetupLogFile(std::istream& in) {
+SetupLogContents ReadSetupLogFile(std::istream& in, LogLineEnds ends) {
     SetupLogContents contents;
     GatheringSink sink(contents);
-    contents.totals = ReadSetupLog(in, sink);
+    contents.totals = ReadSetupLog(in, sink, ends);
     return contents;
 }

@@ -43,8 +43,14 @@ struct SetupLogTotals {
     bool HoldsRun() const { return linesRead > 0; }
 };
 
-// Streams the log from `in` (opened in binary) into `sink`.
-SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink);
+// How the lines of a log end. The library ends them with CR LF, and a text
+// of a line may hold a lone LF of its own; a log passed through mail, a
+// ticket system or git may have had every CR LF turned into LF, and then
+// each LF ends a line (see LogLineEndsOf in RunFileFormat.h).
+enum class LogLineEnds { CrLf, Lf };
+
+// Streams the log from `in` (opened in binary, UTF-16LE) into `sink`.
+SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink, LogLineEnds ends = LogLineEnds::CrLf);
 
 // A whole log gathered for one page.
 struct SetupLogContents {
@@ -57,4 +63,4 @@ struct SetupLogContents {
     static constexpr std::size_t kNotesKept = 1000;
 };
 
-SetupLogContents ReadSetupLogFile(std::istream& in);
+SetupLogContents ReadSetupLogFile(std::istream& in, LogLineEnds ends = LogLineEnds::CrLf);

@@ -25,9 +25,11 @@ void AppendUtf16Le(std::string& out, char32_t point) {
     }
 }
 
-char32_t UnitAt(const std::string& bytes, std::size_t at) {
-    return static_cast<unsigned char>(bytes[at]) |
-           (static_cast<char32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8);
+// A UTF-16 code unit of either byte order.
+char32_t UnitAt(const std::string& bytes, std::size_t at, bool bigEndian) {
+    const auto low = static_cast<unsigned char>(bytes[at + (bigEndian ? 1 : 0)]);
+    const auto high = static_cast<unsigned char>(bytes[at + (bigEndian ? 0 : 1)]);
+    return low | (static_cast<char32_t>(high) << 8);
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ DetectedEncoding DetectEncoding(std::string_view head) {
     } else if (StartsWith(head, "\xFF\xFE")) {
         detected = {TextEncoding::Utf16Le, 2, {}};
     } else if (StartsWith(head, "\xFE\xFF")) {
-        detected.unreadable = "UTF-16BE text";
+        detected = {TextEncoding::Utf16Be, 2, {}};
     } else if (StartsWith(head, "\xEF\xBB\xBF")) {
         detected = {TextEncoding::Utf8, 3, {}};
     } else {
@@ -57,23 +59,25 @@ DetectedEncoding DetectEncoding(std::string_view head) {
         if (oddZeros > 0 && oddZeros >= 4 * evenZeros) {
             detected.encoding = TextEncoding::Utf16Le;
         } else if (evenZeros > 0 && evenZeros >= 4 * oddZeros) {
-            detected.unreadable = "UTF-16BE text";
+            detected.encoding = TextEncoding::Utf16Be;
         }
     }
     if (!detected.unreadable.empty()) {
-        detected.unreadable += " (read are UTF-8 and UTF-16LE, with or without a byte-order mark)";
+        detected.unreadable += " (read are UTF-8, UTF-16LE and UTF-16BE, with or without a byte-order mark)";
     }
     return detected;
 }
 
 std::string EncodingName(const DetectedEncoding& detected) {
     if (!detected.unreadable.empty()) return detected.unreadable;
-    return std::string(detected.encoding == TextEncoding::Utf8 ? "UTF-8" : "UTF-16LE") +
-           (detected.markBytes > 0 ? " with byte-order mark" : "");
+    const char* name = detected.encoding == TextEncoding::Utf8      ? "UTF-8"
+                       : detected.encoding == TextEncoding::Utf16Le ? "UTF-16LE"
+                                                                    : "UTF-16BE";
+    return std::string(name) + (detected.markBytes > 0 ? " with byte-order mark" : "");
 }
 
-RecodingBuffer::RecodingBuffer(std::istream& source, TextEncoding from)
-    : source_(source), from_(from), block_(kBlockBytes) {}
+RecodingBuffer::RecodingBuffer(std::istream& source, TextEncoding from, TextEncoding to)
+    : source_(source), from_(from), to_(to), block_(kBlockBytes) {}
 
 RecodingBuffer::int_type RecodingBuffer::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
@@ -93,63 +97,91 @@ RecodingBuffer::int_type RecodingBuffer::underflow() {
 }
 
 void RecodingBuffer::Recode(bool atEnd) {
-    std::size_t at = 0;
     if (from_ == TextEncoding::Utf8) {
-        while (at < pending_.size()) {
-            bool cut = false;
-            const std::size_t length = Utf8SequenceLength(pending_.data() + at, pending_.size() - at, &cut);
-            if (cut && !atEnd) break;
-            if (length == 0) {
-                AppendUtf16Le(out_, 0xFFFD);
-                ++at;
-                continue;
-            }
-            const auto byte = [&](std::size_t i) {
-                return static_cast<char32_t>(static_cast<unsigned char>(pending_[at + i]));
-            };
-            char32_t point = 0;
-            switch (length) {
-                case 1:
-                    point = byte(0);
-                    break;
-                case 2:
-                    point = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-                    break;
-                case 3:
-                    point = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-                    break;
-                default:
-                    point = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
-                            (byte(3) & 0x3F);
-            }
-            AppendUtf16Le(out_, point);
-            at += length;
-        }
+        RecodeUtf8ToUtf16Le(atEnd);
+    } else if (to_ == TextEncoding::Utf8) {
+        RecodeUtf16ToUtf8(atEnd);
     } else {
-        while (at + 1 < pending_.size()) {
-            const char32_t unit = UnitAt(pending_, at);
-            if (unit >= 0xD800 && unit <= 0xDBFF) {
-                if (at + 3 >= pending_.size() && !atEnd) break;  // its low half may be in the next block
-                if (at + 3 < pending_.size()) {
-                    const char32_t low = UnitAt(pending_, at + 2);
-                    if (low >= 0xDC00 && low <= 0xDFFF) {
-                        AppendUtf8(out_, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                        at += 4;
-                        continue;
-                    }
+        SwapToUtf16Le(atEnd);
+    }
+}
+
+void RecodingBuffer::RecodeUtf8ToUtf16Le(bool atEnd) {
+    std::size_t at = 0;
+    while (at < pending_.size()) {
+        bool cut = false;
+        const std::size_t length = Utf8SequenceLength(pending_.data() + at, pending_.size() - at, &cut);
+        if (cut && !atEnd) break;
+        if (length == 0) {
+            AppendUtf16Le(out_, 0xFFFD);
+            ++at;
+            continue;
+        }
+        const auto byte = [&](std::size_t i) {
+            return static_cast<char32_t>(static_cast<unsigned char>(pending_[at + i]));
+        };
+        char32_t point = 0;
+        switch (length) {
+            case 1:
+                point = byte(0);
+                break;
+            case 2:
+                point = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+                break;
+            case 3:
+                point = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+                break;
+            default:
+                point = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+                        (byte(3) & 0x3F);
+        }
+        AppendUtf16Le(out_, point);
+        at += length;
+    }
+    pending_.erase(0, at);
+}
+
+void RecodingBuffer::RecodeUtf16ToUtf8(bool atEnd) {
+    const bool bigEndian = from_ == TextEncoding::Utf16Be;
+    std::size_t at = 0;
+    while (at + 1 < pending_.size()) {
+        const char32_t unit = UnitAt(pending_, at, bigEndian);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (at + 3 >= pending_.size() && !atEnd) break;  // its low half may be in the next block
+            if (at + 3 < pending_.size()) {
+                const char32_t low = UnitAt(pending_, at + 2, bigEndian);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    AppendUtf8(out_, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                    at += 4;
+                    continue;
                 }
-                AppendUtf8(out_, 0xFFFD);
-            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                AppendUtf8(out_, 0xFFFD);
-            } else {
-                AppendUtf8(out_, unit);
             }
-            at += 2;
+            AppendUtf8(out_, 0xFFFD);
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            AppendUtf8(out_, 0xFFFD);
+        } else {
+            AppendUtf8(out_, unit);
         }
-        if (atEnd && at < pending_.size()) {
-            AppendUtf8(out_, 0xFFFD);  // a last odd byte
-            at = pending_.size();
-        }
+        at += 2;
+    }
+    if (atEnd && at < pending_.size()) {
+        AppendUtf8(out_, 0xFFFD);  // a last odd byte
+        at = pending_.size();
+    }
+    pending_.erase(0, at);
+}
+
+// UTF-16BE to UTF-16LE: each unit's two bytes swapped. Surrogates pass as
+// they are: the log reader takes unpaired ones itself.
+void RecodingBuffer::SwapToUtf16Le(bool atEnd) {
+    std::size_t at = 0;
+    for (; at + 1 < pending_.size(); at += 2) {
+        out_ += pending_[at + 1];
+        out_ += pending_[at];
+    }
+    if (atEnd && at < pending_.size()) {
+        AppendUtf16Le(out_, 0xFFFD);  // a last odd byte
+        at = pending_.size();
     }
     pending_.erase(0, at);
 }

@@ -53,7 +53,7 @@ int ViewSetupLog(const std::wstring& logFile, OpenRunFile& file, const std::wstr
                  const std::string& program) {
     const std::string shown = Utf8FromWide(logFile);
     RunFileText text(file.in, file.format);
-    SetupLogContents contents = ReadSetupLogFile(text.Stream());
+    SetupLogContents contents = ReadSetupLogFile(text.Stream(), text.LineEnds());
     if (file.in.bad()) {
         Say(stderr, program + ": cannot read the diagnostic log " + shown + " to its end");
         return 1;
@@ -162,7 +162,7 @@ bool ReadLogFile(const std::wstring& path, SetupLogContents& contents) {
         !file.format.encoding.unreadable.empty())
         return false;
     RunFileText text(file.in, file.format);
-    contents = ReadSetupLogFile(text.Stream());
+    contents = ReadSetupLogFile(text.Stream(), text.LineEnds());
     return !file.in.bad();
 }
 

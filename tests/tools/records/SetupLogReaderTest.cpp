@@ -190,6 +190,30 @@ TEST(SetupLogReader, ALoneLineFeedIsPartOfTheText) {
     }
 }
 
+// A log whose CR LF were all turned into LF (by mail, a ticket system or
+// git) is read with LF line ends: every LF ends a line, and a line without a
+// stamp still continues a text that has not ended with ";".
+TEST(SetupLogReader, WithLineFeedEndsEachLineFeedEndsALine) {
+    std::u16string text;
+    for (const std::u16string line : {u"Start: Initialize VKT;", u"wpPageInit;Welcome;", u"wpWarning;first"})
+        text += kStamp + line + u"\n";
+    text += u"second;\n";
+    text += kStamp + std::u16string(u"wpDownloadSP;");  // the last line needs no line end
+    std::istringstream in(Bytes(text));
+    const SetupLogContents contents = ReadSetupLogFile(in, LogLineEnds::Lf);
+    EXPECT_TRUE(contents.problems.empty()) << contents.problems[0];
+    EXPECT_EQ(contents.totals.lines, 5u);
+    EXPECT_EQ(contents.totals.linesRead, 4u);
+    ASSERT_EQ(contents.events.size(), 3u);
+    EXPECT_EQ(contents.events[0].event.attributes.at("a.page.name"), "Welcome");
+    EXPECT_EQ(contents.events[1].event.attributes.at("a.warning.message"), "first\nsecond");
+    EXPECT_EQ(contents.events[2].event.component, "wp.downloadsp");
+
+    // The same bytes read with the library's CR LF ends are one line.
+    std::istringstream again(Bytes(text));
+    EXPECT_EQ(ReadSetupLogFile(again, LogLineEnds::CrLf).totals.lines, 1u);
+}
+
 TEST(SetupLogReader, AFileWithoutALineOfTheLibraryHoldsNoRun) {
     for (const std::string& bytes :
          {std::string(), std::string("{\"session_id\":\"s\"}\n"), std::string("\x00\xFF\x13\x37\r\n\x01", 8),

@@ -97,7 +97,7 @@ TEST(ReplayPage, CommandLineAndFileProblems) {
     const std::wstring empty = env.WriteFile(L"empty.log", "");
     const std::wstring markOnly = env.WriteFile(L"mark.log", "\xFF\xFE");
     const std::wstring blank = env.WriteFile(L"blank.jsonl", "\n \r\n\t\n");
-    const std::wstring bigEndian = env.WriteFile(L"be.log", std::string("\xFE\xFF\0003\0/\0007", 8));
+    const std::wstring utf32 = env.WriteFile(L"utf32.log", std::string("\0\0\xFE\xFF\0\0\0003", 8));
     const std::wstring unwritable = env.Root() + L"\\no such folder\\page.html";
     const struct {
         std::vector<std::wstring> args;
@@ -120,9 +120,9 @@ TEST(ReplayPage, CommandLineAndFileProblems) {
         {{L"--view", blank, L"--html", L"p.html"},
          1,
          "holds no event (only blank lines); no page was written"},
-        {{L"--view", bigEndian, L"--html", L"p.html"},
+        {{L"--view", utf32, L"--html", L"p.html"},
          1,
-         "cannot read " + Utf8(bigEndian) + ": it is UTF-16BE text (read are UTF-8 and UTF-16LE"},
+         "cannot read " + Utf8(utf32) + ": it is UTF-32BE text (read are UTF-8, UTF-16LE and UTF-16BE"},
         {{L"--view", events, L"--html", unwritable}, 6, "cannot write the page " + Utf8(unwritable)},
     };
     for (const auto& c : cases) {

@@ -111,7 +111,9 @@ TEST(SummaryReadAhead, FilesReadAheadGiveWhatFilesReadInTurnGive) {
                   "3/7/2024; 9:5:3; Start: Initialize VKT;\r\n"
                   "3/7/2024; 9:5:4; wpPageInit;Welcome;\r\n");
     env.WriteFile(L"runs\\empty.jsonl", "");
-    env.WriteFile(L"runs\\be.log", std::string("\xFE\xFF\0003\0/", 6));
+    env.WriteFile(L"runs\\utf32.log", std::string("\xFF\xFE\0\0"
+                                                  "3\0\0\0",
+                                                  8));
     env.WriteFile(L"runs\\notes.txt", "nothing\nof a run\n");
     // Open without sharing for as long as the summaries run: it cannot be read.
     const std::wstring locked = env.WriteFile(L"runs\\locked.jsonl", RunFile(dice, 5, 0));

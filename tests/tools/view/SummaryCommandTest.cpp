@@ -33,7 +33,9 @@ TEST(SummaryCommand, SummarisesEveryRunUnderTheFolderAndNamesWhatItLeavesOut) {
     env.WriteFile(L"runs\\nightly\\Setup_VKT.log", LogOf({"Start: Initialize VKT;", "wpPageInit;Welcome;"}));
     env.WriteFile(L"runs\\empty.jsonl", "");
     env.WriteFile(L"runs\\notes.txt", "nothing\nof a run\n");
-    env.WriteFile(L"runs\\be.log", std::string("\xFE\xFF\0003\0/", 6));
+    env.WriteFile(L"runs\\utf32.log", std::string("\xFF\xFE\0\0"
+                                                  "3\0\0\0",
+                                                  8));
     // Binary, with no line end in 3 MiB: passed over in blocks.
     Dice dice(7);
     std::string binary;
@@ -51,7 +53,7 @@ TEST(SummaryCommand, SummarisesEveryRunUnderTheFolderAndNamesWhatItLeavesOut) {
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find(prefix + "empty.jsonl holds no run (empty); skipped\n"), std::string::npos);
-    EXPECT_NE(run.err.find(prefix + "be.log holds no run (it is UTF-16BE text"), std::string::npos)
+    EXPECT_NE(run.err.find(prefix + "utf32.log holds no run (it is UTF-32LE text"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find(prefix + "notes.txt holds no run (none of its 2 lines is an event); skipped\n"),
               std::string::npos);

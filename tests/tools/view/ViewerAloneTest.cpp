@@ -70,9 +70,25 @@ std::string Utf16LeOf(const std::wstring& text) {
     return bytes;
 }
 
-// The log as the library wrote it, and as Notepad saves it as "Unicode"
-// (UTF-16LE with a byte-order mark) or as UTF-8 with or without a mark: the
-// same run, drawn as the same page, by --view and by --summary.
+std::string Utf16BeOf(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t unit : text) {
+        bytes += static_cast<char>((unit >> 8) & 0xFF);
+        bytes += static_cast<char>(unit & 0xFF);
+    }
+    return bytes;
+}
+
+std::wstring WithLineFeedEnds(std::wstring text) {
+    for (std::size_t at; (at = text.find(L"\r\n")) != std::wstring::npos;) text.erase(at, 1);
+    return text;
+}
+
+// The log as the library wrote it, as Notepad saves it as "Unicode"
+// (UTF-16LE with a byte-order mark), "UTF-16 BE" or UTF-8 with or without a
+// mark, and with its CR LF turned into LF as mail, ticket systems and git
+// pass it on: the same run, drawn as the same page, by --view and by
+// --summary.
 TEST(ViewerAlone, ALogInEveryEncodingGivesTheSamePage) {
     ScratchEnvironment env;
     std::wstring log, events;
@@ -94,6 +110,11 @@ TEST(ViewerAlone, ALogInEveryEncodingGivesTheSamePage) {
         {L"unicode", "\xFF\xFE" + original, " (UTF-16LE with byte-order mark)"},
         {L"utf8", Utf8(text), " (UTF-8)"},
         {L"utf8-mark", "\xEF\xBB\xBF" + Utf8(text), " (UTF-8 with byte-order mark)"},
+        {L"utf16be", "\xFE\xFF" + Utf16BeOf(text), " (UTF-16BE with byte-order mark)"},
+        {L"utf16be-unmarked", Utf16BeOf(text), " (UTF-16BE)"},
+        {L"library-lf", Utf16LeOf(WithLineFeedEnds(text)), ""},
+        {L"utf8-lf", Utf8(WithLineFeedEnds(text)), " (UTF-8)"},
+        {L"utf16be-lf", "\xFE\xFF" + Utf16BeOf(WithLineFeedEnds(text)), " (UTF-16BE with byte-order mark)"},
     };
     std::string firstPage, firstRunPage, firstSummary;
     for (const auto& encoding : encodings) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "HtmlText.h"
 #include "TextMatch.h"
@@ -74,6 +75,18 @@ void AppendSvgTitle(std::string& out, std::string_view text) {
     out += "<title>";
     AppendHtmlEscaped(out, text);
     out += "</title>";
+}
+
+double PageCanvas::MeasureWidth() const {
+    const auto labelEnd = [](double x, std::size_t characters) {
+        return x + kAxisLabelOffset + static_cast<double>(characters) * kAxisCharacterWidth + 8;
+    };
+    double width = axis_.End() + 24;
+    for (const TimeAxis::Tick& tick : axis_.Ticks())
+        width = std::max(width, labelEnd(tick.x, tick.label.size()));
+    if (!timeline_.waypoints.empty())
+        width = std::max(width, labelEnd(axis_.X(timeline_.waypoints.front()), std::strlen("Destroy")));
+    return width;
 }
 
 double PageCanvas::Left(const Interval& interval) const {

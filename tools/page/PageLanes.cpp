@@ -72,7 +72,7 @@ void DrawLaneRow(std::string& svg, const PageCanvas& canvas, const Lane& lane, d
     svg += "<g class=\"lane\" data-lane-kind=\"";
     svg += KindName(lane.kind);
     svg += "\"><line class=\"lane-rule\" x1=\"0\" x2=\"";
-    AppendNumber(svg, canvas.Axis().End() + 24);
+    AppendNumber(svg, canvas.Width());
     svg += "\" y1=\"";
     AppendNumber(svg, top + kLaneHeight);
     svg += "\" y2=\"";

@@ -22,15 +22,22 @@ constexpr double kLaneHeight = 28;
 constexpr double kGroupGap = 10;        // between pages, downloads, installs, ...
 constexpr double kMinimumBarWidth = 4;  // a bar of one instant stays visible
 constexpr std::size_t kLabelCharacters = 42;
+// The axis labels' 12px text: a wide character's width, and the space before
+// a label's text starts right of its line.
+constexpr double kAxisCharacterWidth = 7.5;
+constexpr double kAxisLabelOffset = 3;
 
 // The run and where its events sit, shared by every part.
 class PageCanvas {
 public:
     explicit PageCanvas(const RunTimeline& timeline)
-        : timeline_(timeline), axis_(timeline.events, kFirstEventX) {}
+        : timeline_(timeline), axis_(timeline.events, kFirstEventX), width_(MeasureWidth()) {}
 
     const RunTimeline& Timeline() const { return timeline_; }
     const TimeAxis& Axis() const { return axis_; }
+    // The timeline picture's width: past the last event, and past the end of
+    // every label right of the axis (the ticks' times, "Destroy").
+    double Width() const { return width_; }
 
     double Left(const Interval& interval) const;
     double Right(const Interval& interval) const;
@@ -45,8 +52,11 @@ public:
     void AppendIntervalTitle(std::string& out, std::string_view what, const Interval& interval) const;
 
 private:
+    double MeasureWidth() const;
+
     const RunTimeline& timeline_;
     TimeAxis axis_;
+    double width_;
 };
 
 std::string Number(double value);

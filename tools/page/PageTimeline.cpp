@@ -49,7 +49,7 @@ void AppendAxis(std::string& svg, const PageCanvas& canvas, double height) {
     for (const TimeAxis::Tick& tick : canvas.Axis().Ticks()) {
         AppendLine(svg, "tick", tick.x, kAxisHeight - 6, height);
         svg += "<text x=\"";
-        AppendNumber(svg, tick.x + 3);
+        AppendNumber(svg, tick.x + kAxisLabelOffset);
         svg += "\" y=\"14\">";
         AppendHtmlEscaped(svg, tick.label);
         svg += "</text>";
@@ -61,7 +61,7 @@ void AppendAxis(std::string& svg, const PageCanvas& canvas, double height) {
         const double x = canvas.Axis().X(timeline.waypoints.front());
         AppendLine(svg, "destroy", x, kAxisHeight, height);
         svg += "<text class=\"destroy\" x=\"";
-        AppendNumber(svg, x + 3);
+        AppendNumber(svg, x + kAxisLabelOffset);
         svg += "\" y=\"";
         AppendNumber(svg, kAxisHeight + 15);
         svg += "\">Destroy</text>";
@@ -90,7 +90,7 @@ void DrawTimeline(std::string& html, const PageCanvas& canvas) {
     // The lanes' places first, so the bands know the height they span.
     double height = 0;
     const std::vector<double> tops = LaneTops(timeline, height);
-    const double width = canvas.Axis().End() + 24;
+    const double width = canvas.Width();
     html += "<p class=\"hint\">Hover over a band, a span, a bar or a mark to see its events.</p>\n";
     html += "<div class=\"scroll\">\n<svg class=\"timeline\" xmlns=\"http://www.w3.org/2000/svg\" width=\"";
     AppendNumber(html, width);
@@ -103,7 +103,8 @@ void DrawTimeline(std::string& html, const PageCanvas& canvas) {
     html += "\" role=\"img\" aria-label=\"The run's events on one time axis\">\n";
     AppendBands(html, canvas, height);
     AppendAxis(html, canvas, height);
-    for (std::size_t i = 0; i < timeline.lanes.size(); ++i) DrawLaneRow(html, canvas, timeline.lanes[i], tops[i]);
+    for (std::size_t i = 0; i < timeline.lanes.size(); ++i)
+        DrawLaneRow(html, canvas, timeline.lanes[i], tops[i]);
     html += "</svg>\n</div>\n";
 }
 

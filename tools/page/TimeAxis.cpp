@@ -50,6 +50,11 @@ TimeAxis::TimeAxis(const std::vector<TimedEvent>& events, double left) : left_(l
     }
     const long long duration = DurationMs();
     scale_ = duration > 0 ? kTimeWidth / static_cast<double>(duration) : 0.0;
+    if (duration == 0 && times_.size() > 1) {
+        const double gap = std::max(kMinimumGap, kTimeWidth / static_cast<double>(times_.size() - 1));
+        for (std::size_t i = 0; i < times_.size(); ++i) x_.push_back(left_ + static_cast<double>(i) * gap);
+        return;
+    }
     for (std::size_t i = 0; i < times_.size(); ++i) {
         const double byTime = left_ + static_cast<double>(times_[i]) * scale_;
         x_.push_back(i == 0 ? left_ : std::max(byTime, x_.back() + kMinimumGap));
@@ -70,6 +75,8 @@ std::vector<TimeAxis::Tick> TimeAxis::Ticks() const {
     std::vector<Tick> ticks;
     if (times_.empty()) return ticks;
     const long long duration = DurationMs();
+    // All at one time: the one tick marks where the run starts.
+    if (duration == 0) return {{left_, TickLabel(0)}};
     const long long step = TickStep(duration);
     for (long long ms = 0; ms <= duration; ms += step) {
         const double x = XOfTime(ms);

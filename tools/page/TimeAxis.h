@@ -1,7 +1,10 @@
 // Where each event sits on the page's time axis. Positions follow the event
 // times, but every event is at least kMinimumGap to the right of the one
 // before it: events with the same time (a replay makes dozens in one
-// millisecond) keep their order and none hides another.
+// millisecond) keep their order and none hides another. A run whose events
+// all carry one time (a quick run read from a log, whose times are to the
+// second) has no scale to follow: its events are spread evenly across
+// kTimeWidth, so that it fills the frame as a longer run does.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 // (page/page_check.py).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -435,6 +436,42 @@ TEST(RunPageModel, EventsOfTheSameTimeAreSpreadInTheirOrder) {
     EXPECT_EQ(ticks.back().label, "+10 s");
     EXPECT_DOUBLE_EQ(ticks.back().x, axis.X(4));
     for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_GT(ticks[i].x, ticks[i - 1].x);
+}
+
+// A quick run read from a log: every line carries the same second. Its
+// events spread across the whole axis in their order, the one tick marks the
+// start, and the picture is wide enough for every label right of the axis.
+TEST(RunPageModel, ARunOfOneInstantFillsTheAxisAndClipsNoLabel) {
+    for (const std::size_t count : {2u, 30u, 200u}) {
+        SCOPED_TRACE(count);
+        std::vector<TimedEvent> events(count - 1, Event("wp.tab", {}, "2026-12-22T10:00:00Z"));
+        events.push_back(Event("wp.setup", {{"a.setup.result", "success"}}, "2026-12-22T10:00:00Z"));
+        const RunTimeline timeline = BuildTimeline(std::move(events));
+        const page::PageCanvas canvas(timeline);
+        const TimeAxis& axis = canvas.Axis();
+        EXPECT_DOUBLE_EQ(axis.X(0), page::kFirstEventX);
+        EXPECT_GE(axis.X(count - 1), page::kFirstEventX + TimeAxis::kTimeWidth);
+        for (std::size_t i = 1; i < count; ++i) EXPECT_GE(axis.X(i) - axis.X(i - 1), TimeAxis::kMinimumGap);
+        const std::vector<TimeAxis::Tick> ticks = axis.Ticks();
+        ASSERT_EQ(ticks.size(), 1u);
+        EXPECT_EQ(ticks[0].label, "+0 ms");
+        EXPECT_DOUBLE_EQ(ticks[0].x, page::kFirstEventX);
+        ASSERT_EQ(timeline.waypoints.size(), 1u);
+        EXPECT_GE(canvas.Width(), axis.X(timeline.waypoints[0]) + page::kAxisLabelOffset +
+                                      std::strlen("Destroy") * page::kAxisCharacterWidth);
+    }
+}
+
+// The last tick may fall on the last event: its label still fits.
+TEST(RunPageModel, TheLastTicksLabelFitsInThePicture) {
+    const RunTimeline timeline = BuildTimeline(
+        {Event("wp.tab", {}, "2026-12-22T10:00:00.000Z"), Event("wp.tab", {}, "2026-12-22T10:00:10.000Z")});
+    const page::PageCanvas canvas(timeline);
+    const TimeAxis::Tick last = canvas.Axis().Ticks().back();
+    EXPECT_EQ(last.label, "+10 s");
+    EXPECT_DOUBLE_EQ(last.x, canvas.Axis().X(1));
+    EXPECT_GE(canvas.Width(),
+              last.x + page::kAxisLabelOffset + last.label.size() * page::kAxisCharacterWidth);
 }
 
 // A time between two events is drawn between them, also where spreading has

@@ -3,6 +3,7 @@
 
 #include "HtmlText.h"
 #include "PageParts.h"
+#include "SetupResult.h"
 #include "SummaryPageParts.h"
 
 namespace summary {
@@ -63,9 +64,14 @@ std::string Meter(std::size_t part, std::size_t whole, const std::string& kind) 
 
 std::string DrawResults(const SummaryTally& tally) {
     const ResultCounts& results = tally.Results();
-    std::string html = "<h2>Set-up results</h2>\n" + Head("The value of " + std::string(kSetupResultKey) +
-                                                              " on the setup waypoint sent at Destroy",
-                                                          {"result", "runs", "share", ""});
+    std::string known;
+    for (const char* value : kKnownSetupResults) known += std::string(known.empty() ? "" : ", ") + value;
+    std::string html =
+        "<h2>Set-up results</h2>\n" +
+        Head("The value of " + std::string(kSetupResultKey) +
+                 " on the setup waypoint sent at Destroy. The library's own integrations send " + known +
+                 ": each is counted whatever its case; any other value is shown as written.",
+             {"result", "runs", "share", ""});
     for (const auto& [result, count] : results.given) html += ResultRow(result, "given", count, tally.Runs());
     if (results.notGiven > 0)
         html += ResultRow("(no result given)", "unknown", results.notGiven, tally.Runs());

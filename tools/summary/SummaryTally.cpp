@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "PhaseWaypoint.h"
+#include "SetupResult.h"
 #include "TextMatch.h"
 
 namespace {
@@ -77,7 +78,7 @@ RunFacts SummaryTally::EndRun() {
     ++runs_;
     switch (run_.resultKind) {
         case RunFacts::Result::Given:
-            ++results_.given[run_.result];
+            ++results_.given[GroupedSetupResult(run_.result)];
             break;
         case RunFacts::Result::NotGiven:
             ++results_.notGiven;

@@ -34,9 +34,11 @@ struct RunFacts {
 };
 
 struct ResultCounts {
-    std::map<std::string, std::size_t> given;  // by the value of kSetupResultKey
-    std::size_t notGiven = 0;                  // a "wp.setup" sent without it
-    std::size_t noDestroy = 0;                 // no "wp.setup" sent: the run ended before Destroy
+    // By the value of kSetupResultKey, the known ones whatever their case
+    // (GroupedSetupResult).
+    std::map<std::string, std::size_t> given;
+    std::size_t notGiven = 0;   // a "wp.setup" sent without it
+    std::size_t noDestroy = 0;  // no "wp.setup" sent: the run ended before Destroy
 };
 
 class SummaryTally {

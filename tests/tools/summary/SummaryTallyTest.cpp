@@ -211,6 +211,26 @@ TEST(SummaryTally, InstallsAndSolutionsByProduct) {
     EXPECT_EQ(none.errorCodes, (std::map<std::string, std::size_t>{{"(none)", 1}}));
 }
 
+// The three values the library's integrations send are one result whatever
+// their case; any other value is its own, as written.
+TEST(SummaryTally, KnownResultsAreGroupedWhateverTheirCase) {
+    SummaryTally tally;
+    std::vector<std::vector<TimedEvent>> runs;
+    for (const char* result : {"success", "Success", "SUCCESS", "failed", "Failed", "cancelled", "CANCELLED",
+                               "partial", "Partial", "successful", "", "sUcCeSs"})
+        runs.push_back({SetupWaypoint(0, {{"a.setup.result", result}})});
+    const auto facts = Tally(tally, runs);
+    EXPECT_EQ(tally.Results().given, (std::map<std::string, std::size_t>{{"", 1},
+                                                                         {"Partial", 1},
+                                                                         {"cancelled", 2},
+                                                                         {"failed", 2},
+                                                                         {"partial", 1},
+                                                                         {"success", 4},
+                                                                         {"successful", 1}}));
+    // Each run still shows its own text.
+    EXPECT_EQ(facts[1].result, "Success");
+}
+
 TEST(SummaryTally, ResultsAndDurations) {
     SummaryTally tally;
     const auto facts = Tally(

@@ -46,7 +46,7 @@ constexpr int kInternalError = 70;
 const char kUsage[] =
     "usage: vktreplay [--json] [--out FOLDER] [--real-appdata] [--html FILE] SCENARIO.json\n"
     "       vktreplay --view EVENTS.jsonl|Setup_VKT.log --html FILE\n"
-    "       vktreplay --summary FOLDER [--html FILE] [--csv FOLDER]\n"
+    "       vktreplay --summary FOLDER [--html FILE] [--csv FOLDER] [--progress]\n"
     "       vktreplay --list\n"
     "Replays the calls of SCENARIO.json through VKTUtil.dll (beside this program) and prints\n"
     "the events the SDK received, then the paths of the diagnostic log and the SDK's event file.\n"

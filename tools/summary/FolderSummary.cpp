@@ -120,6 +120,10 @@ public:
         std::vector<std::wstring> skipped;
         if (hasPage_) skipped = {page_.wstring(), runsFolder_.wstring(), page_.wstring() + L".part"};
         if (csv_) skipped.push_back(std::filesystem::path(options_.csvFolder).wstring());
+        if (options_.progress) {
+            FolderWalk counting(folder_, skipped);
+            for (FoundFile found; counting.Next(found);) ++filesFound_;
+        }
         FolderWalk walk(folder_, skipped);
         ReadFiles(walk);
         TakeFinishedPages(true);
@@ -217,6 +221,7 @@ private:
         const std::string relative = Utf8FromWide(file.relative);
         ++counts_.files;
         ++source_.files;
+        if (options_.progress) options_.progress(counts_.files, filesFound_);
         RunBeingRead run(tally_, runPages_ && held == nullptr ? &recycler_ : nullptr, csv_.get(), relative);
         RunFileOutcome outcome;
         if (held == nullptr) {
@@ -345,6 +350,7 @@ private:
     std::filesystem::path runsFolder_;
     std::wstring runsFolderText_ = (runsFolder_ / L"").wstring();  // with its separator, for page paths
     bool folderMade_ = false;
+    std::size_t filesFound_ = 0;  // when progress is shown
     // The events kept for the run pages of files read here, their memory
     // reused from run to run.
     EventRecycler recycler_;

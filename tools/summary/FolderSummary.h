@@ -34,6 +34,10 @@ struct SummaryOptions {
     std::size_t readAheadThreads = 3;
     // Each message for the user (a line left out, a file skipped); none when empty.
     std::function<void(const std::string&)> say;
+    // Called after each file is counted, with the files counted and the files
+    // found under the folder (counted first, before any is read); none when
+    // empty, and then the folder is walked once only.
+    std::function<void(std::size_t filesRead, std::size_t filesFound)> progress;
 };
 
 // Where the run pages of a summary page go.

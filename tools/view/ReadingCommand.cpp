@@ -15,7 +15,9 @@ const char kReadingUsage[] =
     "                              diagnostic logs), with each run's own page beside it in the\n"
     "                              folder PAGE-runs\n"
     "  --summary DIR --csv FOLDER  write the runs, their events and the summary's tables as CSV\n"
-    "                              files into FOLDER (with --html as well, both)\n";
+    "                              files into FOLDER (with --html as well, both)\n"
+    "  --summary ... --progress    show the files read on stderr as it runs, also when stderr is\n"
+    "                              not a console (on a console it is shown anyway)\n";
 
 namespace {
 
@@ -23,6 +25,7 @@ constexpr int kUsageError = 2;
 
 struct ReadingOptions {
     std::wstring view, summary, html, csv;  // full paths
+    bool progress = false;
 };
 
 std::optional<ReadingOptions> Parse(const std::vector<std::wstring>& args, std::string& why) {
@@ -30,6 +33,10 @@ std::optional<ReadingOptions> Parse(const std::vector<std::wstring>& args, std::
     bool other = false;  // an argument neither command takes
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::wstring& arg = args[i];
+        if (arg == L"--progress") {
+            options.progress = true;
+            continue;
+        }
         std::wstring* value = arg == L"--view"      ? &options.view
                               : arg == L"--summary" ? &options.summary
                               : arg == L"--html"    ? &options.html
@@ -50,12 +57,12 @@ std::optional<ReadingOptions> Parse(const std::vector<std::wstring>& args, std::
         if (options.html.empty() && options.csv.empty()) {
             why = "--summary needs --html FILE or --csv FOLDER";
         } else if (other || !options.view.empty()) {
-            why = "--summary takes only --html and --csv";
+            why = "--summary takes only --html, --csv and --progress";
         }
     } else if (!options.view.empty()) {
         if (options.html.empty()) {
             why = "--view needs --html FILE";
-        } else if (other || !options.csv.empty()) {
+        } else if (other || !options.csv.empty() || options.progress) {
             why = "--view takes only --html";
         }
     } else {
@@ -82,6 +89,6 @@ int RunReadingCommand(const std::vector<std::wstring>& args, const std::string& 
         return kUsageError;
     }
     if (!options->summary.empty())
-        return SummaryCommand(options->summary, options->html, options->csv, program);
+        return SummaryCommand(options->summary, options->html, options->csv, options->progress, program);
     return ViewRunFile(options->view, options->html, program);
 }

@@ -1,8 +1,10 @@
 #include "SummaryCommand.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "FolderSummary.h"
+#include "ProgressLine.h"
 #include "TextConversion.h"
 
 namespace {
@@ -15,13 +17,30 @@ void Print(std::FILE* out, const std::string& text) {
 }  // namespace
 
 int SummaryCommand(const std::wstring& folder, const std::wstring& page, const std::wstring& csvFolder,
-                   const std::string& program) {
+                   bool askedForProgress, const std::string& program) {
     SummaryOptions options;
     options.page = page;
     options.csvFolder = csvFolder;
-    options.say = [&program](const std::string& text) { Print(stderr, program + ": " + text); };
+    const bool onConsole = ProgressLine::StandardErrorIsConsole();
+    std::optional<ProgressLine> progress;
+    if (onConsole || askedForProgress) progress.emplace(program, onConsole);
+    options.say = [&](const std::string& text) {
+        if (progress) progress->ClearForMessage();
+        Print(stderr, program + ": " + text);
+    };
+    std::size_t filesFound = 0;
+    if (progress) {
+        options.progress = [&](std::size_t read, std::size_t found) {
+            filesFound = found;
+            progress->Update(read, found);
+        };
+    }
     SummaryCounts counts;
     const int code = Summarise(folder, options, counts);
+    if (progress) {
+        if (counts.files > 0) progress->Finish(counts.files, filesFound);
+        progress.reset();
+    }
     if (code == 1) return code;
     Print(stdout, "Read " + std::to_string(counts.runs) + " runs from " + std::to_string(counts.files) +
                       " files under " + Utf8FromWide(folder) + " (" + std::to_string(counts.skipped) +

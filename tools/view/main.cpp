@@ -23,7 +23,7 @@ constexpr int kInternalError = 70;
 
 const char kUsage[] =
     "usage: vktview --view EVENTS.jsonl|Setup_VKT.log --html PAGE\n"
-    "       vktview --summary DIR [--html PAGE] [--csv FOLDER]\n";
+    "       vktview --summary DIR [--html PAGE] [--csv FOLDER] [--progress]\n";
 
 }  // namespace
 

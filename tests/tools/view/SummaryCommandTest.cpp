@@ -2,6 +2,8 @@
 // diagnostic log and files that hold no run, hostile ones among them; the
 // problems of its command line; and its own outputs inside the folder. What
 // the page shows is checked in a browser (page/summary_check.py).
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +92,51 @@ TEST(SummaryCommand, ItsOwnPagesInsideTheFolderAreNotReadAgain) {
     }
     EXPECT_TRUE(FileExists(folder + L"\\summary-runs\\0000\\run-1.html"));
     EXPECT_FALSE(FileExists(page + L".part"));
+}
+
+// Asked for with --progress (stderr is a file here, not a console): lines of
+// files read of files found, about one a second and the last count always,
+// on stderr only. The outputs are those of a summary without it.
+TEST(SummaryCommand, ProgressGoesToStandardErrorOnlyAndChangesNoOutput) {
+    ScratchEnvironment env;
+    const std::wstring folder = env.Root() + L"\\runs";
+    constexpr std::size_t kFiles = 300;
+    for (std::size_t i = 0; i < kFiles; ++i)
+        env.WriteFile(L"runs\\" + std::to_wstring(i / 100) + L"\\" + std::to_wstring(i) + L".events.jsonl",
+                      PageInit(1, "Welcome") + PageInit(2, "License"));
+    const std::wstring page = env.Root() + L"\\summary.html";
+    const ProgramRun plain = RunProgram(ViewExe(), {L"--summary", folder, L"--html", page}, env.Root());
+    ASSERT_EQ(plain.exitCode, 0u) << plain.err;
+    EXPECT_EQ(plain.err, "");
+    const std::string plainPage = ReadFileBytes(page);
+
+    const ULONGLONG started = GetTickCount64();
+    const ProgramRun shown =
+        RunProgram(ViewExe(), {L"--summary", folder, L"--html", page, L"--progress"}, env.Root());
+    const ULONGLONG seconds = (GetTickCount64() - started) / 1000;
+    ASSERT_EQ(shown.exitCode, 0u) << shown.err;
+    EXPECT_EQ(shown.out, plain.out);
+    EXPECT_EQ(ReadFileBytes(page), plainPage);
+    const std::vector<std::string> lines = SplitLines(shown.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), seconds + 2) << shown.err;
+    std::size_t before = 0;
+    for (const std::string& line : lines) {
+        const std::string start = "vktview: read ", end = " of " + std::to_string(kFiles) + " files";
+        ASSERT_EQ(line.rfind(start, 0), 0u) << line;
+        ASSERT_GT(line.size(), start.size() + end.size()) << line;
+        ASSERT_EQ(line.substr(line.size() - end.size()), end) << line;
+        const std::size_t read = std::stoul(line.substr(start.size()));
+        EXPECT_GE(read, before) << line;
+        before = read;
+    }
+    EXPECT_EQ(lines.back(),
+              "vktview: read " + std::to_string(kFiles) + " of " + std::to_string(kFiles) + " files");
+
+    const ProgramRun view =
+        RunProgram(ViewExe(), {L"--view", L"x.jsonl", L"--html", page, L"--progress"}, env.Root());
+    EXPECT_EQ(view.exitCode, 2u);
+    EXPECT_NE(view.err.find("--view takes only --html"), std::string::npos) << view.err;
 }
 
 TEST(SummaryCommand, CommandLineAndFolderProblems) {

@@ -19,8 +19,11 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 // back in as the file's line end.
 class RecordJoiner {
 public:
-    RecordJoiner(SetupLogRun& run, SetupLogSink& sink, SetupLogTotals& totals, LogLineEnds ends)
-        : run_(run), sink_(sink), totals_(totals), lineEnd_(ends == LogLineEnds::CrLf ? u"\r\n" : u"\n") {}
+    RecordJoiner(SetupLogRun& run, RunReceiver& receiver, RunFileRead& totals, LogLineEnds ends)
+        : run_(run),
+          receiver_(receiver),
+          totals_(totals),
+          lineEnd_(ends == LogLineEnds::CrLf ? u"\r\n" : u"\n") {}
 
     void Line(std::size_t number, std::u16string text, bool overlong) {
         totals_.lines = number;
@@ -40,7 +43,7 @@ public:
             return;
         }
         Flush();
-        sink_.Note({number, true, text.empty() ? "empty line" : "no time stamp"});
+        receiver_.Note({number, true, text.empty() ? "empty line" : "no time stamp"});
     }
 
     void Flush() {
@@ -51,18 +54,18 @@ public:
 
 private:
     SetupLogRun& run_;
-    SetupLogSink& sink_;
-    SetupLogTotals& totals_;
+    RunReceiver& receiver_;
+    RunFileRead& totals_;
     const char16_t* lineEnd_;
     std::optional<LogRecord> pending_;
 };
 
 }  // namespace
 
-SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink, LogLineEnds ends) {
-    SetupLogTotals totals;
-    SetupLogRun run(sink);
-    RecordJoiner joiner(run, sink, totals, ends);
+RunFileRead ReadSetupLog(std::istream& in, RunReceiver& receiver, LogLineEnds ends) {
+    RunFileRead totals;
+    SetupLogRun run(receiver);
+    RecordJoiner joiner(run, receiver, totals, ends);
     // With CR LF line ends a lone LF is part of a text.
     const bool lfEndsLine = ends == LogLineEnds::Lf;
 
@@ -104,38 +107,10 @@ SetupLogTotals ReadSetupLog(std::istream& in, SetupLogSink& sink, LogLineEnds en
     if (!line.empty() || overlong) joiner.Line(++number, std::move(line), overlong);
     joiner.Flush();
     if (heldByte >= 0) {
-        sink.Note({number, true, "the file ends in the middle of a character: its last byte is left out"});
+        receiver.Note(
+            {number, true, "the file ends in the middle of a character: its last byte is left out"});
     }
-    totals.events = run.Events();
+    totals.failed = in.bad();
+    totals.holdsRun = totals.linesRead > 0;
     return totals;
-}
-
-namespace {
-
-class GatheringSink : public SetupLogSink {
-public:
-    explicit GatheringSink(SetupLogContents& contents) : contents_(contents) {}
-
-    void Event(TimedEvent event) override { contents_.events.push_back(std::move(event)); }
-
-    void Note(const LogLineNote& note) override {
-        const std::string text =
-            (note.line == 0 ? std::string("the file") : "line " + std::to_string(note.line)) + ": " +
-            note.what;
-        std::size_t& count = note.leftOut ? contents_.problemCount : contents_.guessCount;
-        std::vector<std::string>& kept = note.leftOut ? contents_.problems : contents_.guesses;
-        if (++count <= SetupLogContents::kNotesKept) kept.push_back(text);
-    }
-
-private:
-    SetupLogContents& contents_;
-};
-
-}  // namespace
-
-SetupLogContents ReadSetupLogFile(std::istream& in, LogLineEnds ends) {
-    SetupLogContents contents;
-    GatheringSink sink(contents);
-    contents.totals = ReadSetupLog(in, sink, ends);
-    return contents;
 }

@@ -12,7 +12,7 @@
 #include "LogPieces.h"
 #include "LogStamp.h"
 #include "LogVocabulary.h"
-#include "SetupLogReader.h"
+#include "RunReceiver.h"
 
 // One line of the log as the library wrote it: its stamp and texts, a
 // line break inside a text joined back in.
@@ -25,7 +25,7 @@ struct LogRecord {
 
 class SetupLogRun {
 public:
-    explicit SetupLogRun(SetupLogSink& sink) : sink_(sink) {}
+    explicit SetupLogRun(RunReceiver& sink) : sink_(sink) {}
 
     // Reads one line; false when it was left out (the sink has the note).
     bool Read(const LogRecord& record);
@@ -44,7 +44,7 @@ private:
     // The UTF-8 of a vocabulary text, converted once.
     const std::string& Text(const wchar_t* text);
 
-    SetupLogSink& sink_;
+    RunReceiver& sink_;
     std::size_t sequence_ = 0;
     std::size_t line_ = 0;  // of the record being read
     Attributes setup_;

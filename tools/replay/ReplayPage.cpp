@@ -47,11 +47,11 @@ bool WriteReplayPage(const SdkRecord& record, const std::string& description, co
 
 bool WriteLogReplayPage(const std::wstring& log, const std::string& description, const std::wstring& page,
                         std::string& why) {
-    SetupLogContents contents;
-    if (!ReadLogFile(log, contents)) {
+    RunFileResult run;
+    if (!ReadLogFile(log, run)) {
         why = "the SDK keeps no record and no diagnostic log was written, so no page was drawn";
         return false;
     }
-    const PageSource source = LogPageSource(description + " (from its diagnostic log)", contents);
-    return WritePageFile(page, RenderRunPage(BuildTimeline(std::move(contents.events)), source), why);
+    const PageSource source = LogPageSource(description + " (from its diagnostic log)", run);
+    return WritePageFile(page, RenderRunPage(BuildTimeline(std::move(run.events)), source), why);
 }

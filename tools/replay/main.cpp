@@ -185,13 +185,14 @@ void PrintEventsFromLog(const Options& options, const RunFolder& run) {
     Say(info,
         "The SDK's own record is not available: the VktSDKWrapper.dll in use has no testing hooks "
         "(the maker's SDK has none). The events below are read from the diagnostic log.");
-    SetupLogContents contents;
+    RunFileResult contents;
     if (!ReadLogFile(run.LogPath(), contents)) {
         Say(info, "No event can be shown: the diagnostic log was not written (logging was off).");
         Say(info, "");
         return;
     }
-    for (const std::string& problem : contents.problems) Say(stderr, "vktreplay: diagnostic log: " + problem);
+    for (const std::string& problem : contents.notes.problems)
+        Say(stderr, "vktreplay: diagnostic log: " + problem);
     std::vector<TrackedEvent> events;
     for (TimedEvent& timed : contents.events) events.push_back(std::move(timed.event));
     if (options.json) {

@@ -13,11 +13,10 @@
 #include "EventRecycler.h"
 #include "FolderWalk.h"
 #include "PageFile.h"
-#include "RunNotes.h"
+#include "RunFileReader.h"
 #include "RunPage.h"
 #include "RunPageWriter.h"
 #include "RunReadAhead.h"
-#include "RunSource.h"
 #include "SummaryCsv.h"
 #include "SummaryPage.h"
 #include "SummaryRunList.h"
@@ -50,32 +49,29 @@ std::string UrlPath(const std::string& utf8) {
     return url;
 }
 
-// One file's run as it is counted: by the tally, kept for its own page,
-// streamed to the tables.
+// One file's run as it is counted: by the tally, kept for its own page (into
+// the file's result), streamed to the tables.
 class RunBeingRead : public RunReceiver {
 public:
     // recycler: where the events kept for the page are copied, or nothing
     // when they are not copied (the run has no page, or they come already
     // held).
-    RunBeingRead(SummaryTally& tally, EventRecycler* recycler, SummaryCsv* csv, const std::string& file)
-        : tally_(tally), recycler_(recycler), csv_(csv), file_(file), number_(tally.Runs() + 1) {
+    RunBeingRead(SummaryTally& tally, EventRecycler* recycler, SummaryCsv* csv, const std::string& file,
+                 RunFileResult& run)
+        : tally_(tally), recycler_(recycler), csv_(csv), file_(file), number_(tally.Runs() + 1), run_(run) {
         tally_.BeginRun();
     }
 
     void Event(const TimedEvent& event) override {
         tally_.Add(event);
         ++events_;
-        if (recycler_ != nullptr && events_ <= kEventsDrawn) recycler_->CopyInto(events, event);
+        if (recycler_ != nullptr && events_ <= kEventsDrawn) recycler_->CopyInto(run_.events, event);
         // Only a file that holds a run has events, so its number is known.
         if (csv_ != nullptr) csv_->Event(number_, file_, event);
     }
-    void LineLeftOut(std::size_t line, const std::string& why) override { notes.LeftOut(line, why); }
-    void LineGuessed(std::size_t line, const std::string& what) override { notes.Guessed(line, what); }
+    void Note(const LineNote& note) override { run_.notes.Add(note); }
 
     std::size_t EventCount() const { return events_; }
-
-    std::vector<TimedEvent> events;
-    RunNotes notes;
 
 private:
     SummaryTally& tally_;
@@ -83,15 +79,15 @@ private:
     SummaryCsv* csv_;
     const std::string& file_;
     std::size_t number_;
+    RunFileResult& run_;
     std::size_t events_ = 0;
 };
 
 class Summary {
 public:
-    Summary(const std::wstring& folder, const SummaryOptions& options, SummaryCounts& counts)
+    Summary(const std::wstring& folder, const SummaryOptions& options)
         : folder_(folder),
           options_(options),
-          counts_(counts),
           hasPage_(!options.page.empty()),
           runPages_(hasPage_ && options.runPages),
           page_(options.page),
@@ -101,6 +97,8 @@ public:
         if (hasPage_) runs_ = std::make_unique<RunList>(std::filesystem::path(page_).concat(L".part"));
         if (!options.csvFolder.empty()) csv_ = std::make_unique<SummaryCsv>(options.csvFolder);
     }
+
+    const SummaryCounts& Counts() const { return source_.counts; }
 
     int Run() {
         const DWORD attributes = GetFileAttributesW(folder_.c_str());
@@ -127,7 +125,7 @@ public:
         FolderWalk walk(folder_, skipped);
         ReadFiles(walk);
         TakeFinishedPages(true);
-        counts_.runs = tally_.Runs();
+        source_.counts.runs = tally_.Runs();
         if (tally_.Runs() == 0) {
             Say("no run found under " + Utf8FromWide(folder_) + "; no page was written");
             if (csv_) csv_->Finish(tally_, why);
@@ -154,8 +152,7 @@ private:
     }
 
     void Skip(const std::string& shown, const std::string& relative, const std::string& why) {
-        ++counts_.skipped;
-        ++source_.skippedCount;
+        ++source_.counts.skipped;
         if (source_.skipped.size() < kSummaryProblemsNamed) source_.skipped.push_back(relative + ": " + why);
         if (csv_) csv_->FileWithoutRun(relative, why);
         Say(shown + " holds no run (" + why + "); skipped");
@@ -193,7 +190,7 @@ private:
             } else {
                 ReadFile(next.file, nullptr);
             }
-            GiveBackEvents(done.events);
+            GiveBackEvents(done.run.events);
         }
     }
 
@@ -219,19 +216,21 @@ private:
         // The full path is shown only in messages, so it is made only for them.
         const auto shownPath = [&] { return Utf8FromWide(file.full); };
         const std::string relative = Utf8FromWide(file.relative);
-        ++counts_.files;
-        ++source_.files;
-        if (options_.progress) options_.progress(counts_.files, filesFound_);
-        RunBeingRead run(tally_, runPages_ && held == nullptr ? &recycler_ : nullptr, csv_.get(), relative);
-        RunFileOutcome outcome;
+        SummaryCounts& counts = source_.counts;
+        ++counts.files;
+        if (options_.progress) options_.progress(counts.files, filesFound_);
+        // A file read here is read into a result of its own; one read ahead
+        // comes with its result, whose events are counted as they are.
+        RunFileResult readHere;
+        RunFileResult& result = held == nullptr ? readHere : held->run;
+        RunBeingRead run(tally_, runPages_ && held == nullptr ? &recycler_ : nullptr, csv_.get(), relative,
+                         result);
         if (held == nullptr) {
-            outcome = fileReader_.Read(file.full, run);
+            result.outcome = fileReader_.Read(file.full, run);
         } else {
-            outcome = std::move(held->outcome);
-            for (const TimedEvent& event : held->events) run.Event(event);
-            run.notes = std::move(held->notes);
-            if (runPages_) run.events = std::move(held->events);
+            for (const TimedEvent& event : result.events) run.Event(event);
         }
+        const RunFileOutcome& outcome = result.outcome;
         if (!outcome.opened) return Skip(shownPath(), relative, "it cannot be read");
         const RunFileFormat& format = outcome.format;
         if (!format.encoding.unreadable.empty())
@@ -239,14 +238,14 @@ private:
         if (format.empty) return Skip(shownPath(), relative, "empty");
         const bool isLog = format.kind == RunFileKind::DiagnosticLog;
         const RunFileRead& read = outcome.read;
-        counts_.bytes += read.bytes;
+        counts.bytes += read.bytes;
         if (!read.holdsRun) {
             if (read.lines == 0) return Skip(shownPath(), relative, "empty");
             return Skip(shownPath(), relative,
                         "none of its " + std::to_string(read.lines) +
                             (isLog ? " lines is a line of the library" : " lines is an event"));
         }
-        RunNotes& notes = run.notes;
+        RunNotes& notes = result.notes;
         if (read.failed) notes.LeftOut(read.lines + 1, "the file could not be read on");
         const std::string shown =
             notes.problems.empty() && notes.guesses.empty() ? std::string() : shownPath();
@@ -260,8 +259,7 @@ private:
             if (source_.linesLeftOut.size() < kSummaryProblemsNamed)
                 source_.linesLeftOut.push_back(relative + ": " + problem);
         }
-        counts_.linesLeftOut += notes.linesLeftOut;
-        source_.linesLeftOutCount += notes.linesLeftOut;
+        counts.linesLeftOut += notes.linesLeftOut;
 
         RunListRow row;
         row.number = tally_.Runs() + 1;
@@ -269,10 +267,10 @@ private:
         row.kind = isLog ? "diagnostic log" : "event file";
         row.linesLeftOut = notes.linesLeftOut;
         const std::size_t events = run.EventCount();
-        counts_.events += events;
+        counts.events += events;
         row.facts = tally_.EndRun();
         if (!runPages_) return ListRun(row);
-        row.pageHref = GiveRunPage(row.number, relative, isLog, events, run);
+        row.pageHref = GiveRunPage(row.number, relative, isLog, events, result);
         // The row waits for its page, so that it links only to a page written.
         rowsAwaitingPages_.push_back(std::move(row));
         TakeFinishedPages(false);
@@ -303,7 +301,7 @@ private:
     // Gives the page of one run, the page of --view, to the page writer;
     // gives its address relative to the summary.
     std::string GiveRunPage(std::size_t number, const std::string& relative, bool isLog, std::size_t events,
-                            RunBeingRead& run) {
+                            RunFileResult& run) {
         RunPageWriter::Job job;
         const std::string path = RunPagePath(number);
         // Each folder is made once, here, before any of its pages is given
@@ -343,7 +341,6 @@ private:
 
     std::wstring folder_;
     const SummaryOptions& options_;
-    SummaryCounts& counts_;
     bool hasPage_;
     bool runPages_;
     std::filesystem::path page_;
@@ -382,6 +379,8 @@ std::string RunPagePath(std::size_t number) {
 }
 
 int Summarise(const std::wstring& folder, const SummaryOptions& options, SummaryCounts& counts) {
-    counts = SummaryCounts();
-    return Summary(folder, options, counts).Run();
+    Summary summary(folder, options);
+    const int code = summary.Run();
+    counts = summary.Counts();
+    return code;
 }

@@ -14,16 +14,9 @@
 #include <functional>
 #include <string>
 
-constexpr std::size_t kRunPagesPerFolder = 500;
+#include "SummaryPage.h"
 
-struct SummaryCounts {
-    std::size_t files = 0;  // read, with or without a run
-    std::size_t runs = 0;
-    std::size_t skipped = 0;  // files with no run
-    std::size_t linesLeftOut = 0;
-    std::size_t events = 0;
-    unsigned long long bytes = 0;  // read from the files
-};
+constexpr std::size_t kRunPagesPerFolder = 500;
 
 struct SummaryOptions {
     std::wstring page;       // the summary page; none when empty

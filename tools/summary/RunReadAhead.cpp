@@ -10,8 +10,8 @@ namespace {
 // a bound past which it keeps nothing more.
 class HeldRun : public RunReceiver {
 public:
-    HeldRun(EventRecycler& recycler, std::vector<TimedEvent>& events, RunNotes& notes)
-        : recycler_(recycler), events_(events), notes_(notes) {}
+    HeldRun(EventRecycler& recycler, RunFileResult& run)
+        : recycler_(recycler), events_(run.events), notes_(run.notes) {}
 
     void Event(const TimedEvent& event) override {
         if (overflowed_) return;
@@ -24,8 +24,7 @@ public:
         }
         recycler_.CopyInto(events_, event);
     }
-    void LineLeftOut(std::size_t line, const std::string& why) override { notes_.LeftOut(line, why); }
-    void LineGuessed(std::size_t line, const std::string& what) override { notes_.Guessed(line, what); }
+    void Note(const LineNote& note) override { notes_.Add(note); }
 
     bool Overflowed() const { return overflowed_; }
 
@@ -62,19 +61,19 @@ int RunReadAhead::MadeBeforeThreads() {
 RunReadAhead::Done RunReadAhead::Reader::Do(Job job) {
     recycler_.GiveBack(job.spare);
     Done done;
-    done.events = std::move(job.spare);  // empty, with its memory
+    done.run.events = std::move(job.spare);  // empty, with its memory
     // A file that cannot be held (too many events, or no memory for them)
     // is left to the caller, who reads it as it reads a large file.
     try {
-        HeldRun run(recycler_, done.events, done.notes);
-        done.outcome = files_.Read(job.file, run);
+        HeldRun run(recycler_, done.run);
+        done.run.outcome = files_.Read(job.file, run);
         done.leftToCaller = run.Overflowed();
     } catch (const std::exception&) {
         done.leftToCaller = true;
     }
     if (done.leftToCaller) {
-        recycler_.GiveBack(done.events);
-        done.notes = RunNotes();
+        recycler_.GiveBack(done.run.events);
+        done.run.notes = RunNotes();
     }
     return done;
 }

@@ -16,8 +16,7 @@
 
 #include "EventRecycler.h"
 #include "OrderedWork.h"
-#include "RunNotes.h"
-#include "RunSource.h"
+#include "RunFileReader.h"
 #include "TimedEvent.h"
 
 class RunReadAhead {
@@ -33,9 +32,7 @@ public:
     };
     struct Done {
         bool leftToCaller = false;  // not read: the caller streams it itself
-        RunFileOutcome outcome;
-        std::vector<TimedEvent> events;  // in file order, each with its line
-        RunNotes notes;
+        RunFileResult run;
     };
 
     explicit RunReadAhead(std::size_t threads);

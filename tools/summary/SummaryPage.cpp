@@ -24,12 +24,12 @@ std::string Header(const SummaryTally& tally, const SummarySource& source) {
     std::string html = "<h1>Set-up runs</h1>\n<p class=\"summary\">" + HtmlEscaped(source.folder) +
                        " &middot; <span class=\"runs\" data-runs=\"" + std::to_string(tally.Runs()) + "\">" +
                        std::to_string(tally.Runs()) + (tally.Runs() == 1 ? " run" : " runs") +
-                       "</span> from " + std::to_string(source.files) +
-                       (source.files == 1 ? " file" : " files");
-    if (source.skippedCount > 0)
-        html += " &middot; " + std::to_string(source.skippedCount) + " files with no run";
-    if (source.linesLeftOutCount > 0)
-        html += " &middot; " + std::to_string(source.linesLeftOutCount) + " lines left out";
+                       "</span> from " + std::to_string(source.counts.files) +
+                       (source.counts.files == 1 ? " file" : " files");
+    if (source.counts.skipped > 0)
+        html += " &middot; " + std::to_string(source.counts.skipped) + " files with no run";
+    if (source.counts.linesLeftOut > 0)
+        html += " &middot; " + std::to_string(source.counts.linesLeftOut) + " lines left out";
     return html + "</p>\n";
 }
 
@@ -60,8 +60,8 @@ bool WriteSummaryPage(std::ostream& out, const SummaryTally& tally, const Summar
     html += summary::DrawHosts(tally);
     html += summary::DrawProducts(tally);
     html += summary::DrawDurations(tally);
-    html += NamedList("Files with no run", "skipped", source.skipped, source.skippedCount);
-    html += NamedList("Lines left out", "left-out", source.linesLeftOut, source.linesLeftOutCount);
+    html += NamedList("Files with no run", "skipped", source.skipped, source.counts.skipped);
+    html += NamedList("Lines left out", "left-out", source.linesLeftOut, source.counts.linesLeftOut);
     html +=
         "<h2>Runs</h2>\n<p class=\"hint\">Each run's own page is linked from its file</p>\n"
         "<table class=\"summary runs\">\n<tr><th>#</th><th>file</th><th>read "

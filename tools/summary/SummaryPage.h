@@ -13,14 +13,23 @@
 #include "SummaryRunList.h"
 #include "SummaryTally.h"
 
+// What a summary counted, kept once: the page, the command's own line and
+// the tables all read these.
+struct SummaryCounts {
+    std::size_t files = 0;  // read, with or without a run
+    std::size_t runs = 0;
+    std::size_t skipped = 0;  // files with no run
+    std::size_t linesLeftOut = 0;
+    std::size_t events = 0;
+    unsigned long long bytes = 0;  // read from the files
+};
+
 struct SummarySource {
     std::string folder;  // as given on the command line
-    std::size_t files = 0;
+    SummaryCounts counts;
     // "file: why", the first ones only; the counts are of all.
     std::vector<std::string> skipped;
-    std::size_t skippedCount = 0;
     std::vector<std::string> linesLeftOut;  // "file: line 7: why"
-    std::size_t linesLeftOutCount = 0;
 };
 
 // How many skipped files and lines left out the page names one by one.

@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
-#include "EventFile.h"
 #include "RunFileFormat.h"
 #include "RunTimeline.h"
 #include "TextConversion.h"
@@ -23,23 +21,6 @@ void Say(std::FILE* out, const std::string& text) {
 // The first problems go to stderr as well; the page lists them all.
 constexpr std::size_t kProblemsSaid = 100;
 
-// An open file with what its first bytes say it is.
-struct OpenRunFile {
-    std::ifstream in;
-    RunFileFormat format;
-};
-
-bool Open(const std::wstring& path, OpenRunFile& file) {
-    file.in.open(std::filesystem::path(path), std::ios::binary);
-    if (!file.in) return false;
-    std::string head(kRunFileHeadBytes, '\0');
-    file.in.read(&head[0], static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.in.gcount()));
-    if (file.in.bad()) return false;
-    file.format = ReadRunFileFormat(head);
-    return true;
-}
-
 // The encoding when it is not the one the library or the SDK writes.
 std::string EncodingNote(const RunFileFormat& format) {
     const bool own =
@@ -49,72 +30,71 @@ std::string EncodingNote(const RunFileFormat& format) {
     return own ? std::string() : " (" + EncodingName(format.encoding) + ")";
 }
 
-int ViewSetupLog(const std::wstring& logFile, OpenRunFile& file, const std::wstring& page,
-                 const std::string& program) {
-    const std::string shown = Utf8FromWide(logFile);
-    RunFileText text(file.in, file.format);
-    SetupLogContents contents = ReadSetupLogFile(text.Stream(), text.LineEnds());
-    if (file.in.bad()) {
-        Say(stderr, program + ": cannot read the diagnostic log " + shown + " to its end");
-        return 1;
-    }
-    for (std::size_t i = 0; i < contents.problems.size() && i < kProblemsSaid; ++i) {
-        Say(stderr, program + ": " + shown + ": " + contents.problems[i] + " (left out)");
-    }
-    if (contents.problemCount > kProblemsSaid) {
-        Say(stderr, program + ": " + shown + ": and " +
-                        std::to_string(contents.problemCount - kProblemsSaid) + " more lines left out");
-    }
-    for (std::size_t i = 0; i < contents.guesses.size() && i < kProblemsSaid; ++i) {
-        Say(stderr, program + ": " + shown + ": " + contents.guesses[i]);
-    }
-    if (!contents.totals.HoldsRun()) {
-        Say(stderr, program + ": " + shown + " holds no run; no page was written");
-        return 1;
-    }
-    const std::size_t count = contents.events.size();
-    const PageSource source =
-        LogPageSource(std::filesystem::path(logFile).filename().u8string() + " (diagnostic log)", contents);
+// The notes on stderr: the first problems, how many more, the first guesses.
+void SayNotes(const RunNotes& notes, const std::string& prefix) {
+    for (std::size_t i = 0; i < notes.problems.size() && i < kProblemsSaid; ++i)
+        Say(stderr, prefix + notes.problems[i] + " (left out)");
+    if (notes.linesLeftOut > kProblemsSaid)
+        Say(stderr,
+            prefix + "and " + std::to_string(notes.linesLeftOut - kProblemsSaid) + " more lines left out");
+    for (std::size_t i = 0; i < notes.guesses.size() && i < kProblemsSaid; ++i)
+        Say(stderr, prefix + notes.guesses[i]);
+}
+
+int WritePage(const std::wstring& page, RunFileResult& run, const PageSource& source,
+              const std::string& program) {
     std::string why;
-    if (!WritePageFile(page, RenderRunPage(BuildTimeline(std::move(contents.events)), source), why)) {
+    if (!WritePageFile(page, RenderRunPage(BuildTimeline(std::move(run.events)), source), why)) {
         Say(stderr, program + ": " + why);
         return kPageNotWritten;
     }
+    return 0;
+}
+
+int ViewSetupLog(const std::wstring& logFile, RunFileResult& log, const std::wstring& page,
+                 const std::string& program) {
+    const std::string shown = Utf8FromWide(logFile);
+    if (log.outcome.read.failed) {
+        Say(stderr, program + ": cannot read the diagnostic log " + shown + " to its end");
+        return 1;
+    }
+    SayNotes(log.notes, program + ": " + shown + ": ");
+    if (!log.outcome.read.holdsRun) {
+        Say(stderr, program + ": " + shown + " holds no run; no page was written");
+        return 1;
+    }
+    const std::size_t count = log.events.size();
+    const PageSource source =
+        LogPageSource(std::filesystem::path(logFile).filename().u8string() + " (diagnostic log)", log);
+    if (const int code = WritePage(page, log, source, program)) return code;
     Say(stdout, "Read " + std::to_string(count) + " events from " +
-                    std::to_string(contents.totals.linesRead) + " lines of the diagnostic log " + shown +
-                    EncodingNote(file.format));
+                    std::to_string(log.outcome.read.linesRead) + " lines of the diagnostic log " + shown +
+                    EncodingNote(log.outcome.format));
     Say(stdout, "Page: " + Utf8FromWide(page));
     return 0;
 }
 
-int ViewEventFile(const std::wstring& eventFile, OpenRunFile& file, const std::wstring& page,
+int ViewEventFile(const std::wstring& eventFile, RunFileResult& events, const std::wstring& page,
                   const std::string& program) {
     const std::string shown = Utf8FromWide(eventFile);
-    RunFileText text(file.in, file.format);
-    const std::string bytes{std::istreambuf_iterator<char>(text.Stream()), std::istreambuf_iterator<char>()};
-    if (file.in.bad()) {
+    if (events.outcome.read.failed) {
         Say(stderr, program + ": cannot read the event file " + shown + " to its end");
         return 1;
     }
-    EventFileContents contents = ReadEventFile(bytes);
-    for (const std::string& problem : contents.problems) {
-        Say(stderr, program + ": " + shown + ": " + problem + " (left out)");
-    }
-    if (contents.events.empty()) {
+    SayNotes(events.notes, program + ": " + shown + ": ");
+    if (events.events.empty()) {
         Say(stderr, program + ": " + shown + " holds no event" +
-                        (contents.problems.empty() ? " (only blank lines)" : "") + "; no page was written");
+                        (events.notes.linesLeftOut == 0 ? " (only blank lines)" : "") +
+                        "; no page was written");
         return 1;
     }
-    const std::size_t count = contents.events.size();
-    const std::string html =
-        RenderRunPage(BuildTimeline(std::move(contents.events)),
-                      {std::filesystem::path(eventFile).filename().u8string(), contents.problems});
-    std::string why;
-    if (!WritePageFile(page, html, why)) {
-        Say(stderr, program + ": " + why);
-        return kPageNotWritten;
-    }
-    Say(stdout, "Read " + std::to_string(count) + " events from " + shown + EncodingNote(file.format));
+    const std::size_t count = events.events.size();
+    PageSource source(std::filesystem::path(eventFile).filename().u8string(),
+                      std::move(events.notes.problems));
+    source.problemCount = events.notes.linesLeftOut;
+    if (const int code = WritePage(page, events, source, program)) return code;
+    Say(stdout,
+        "Read " + std::to_string(count) + " events from " + shown + EncodingNote(events.outcome.format));
     Say(stdout, "Page: " + Utf8FromWide(page));
     return 0;
 }
@@ -156,21 +136,18 @@ std::string WhyNotOpened(const std::wstring& path) {
     }
 }
 
-bool ReadLogFile(const std::wstring& path, SetupLogContents& contents) {
-    OpenRunFile file;
-    if (!Open(path, file) || file.format.kind != RunFileKind::DiagnosticLog ||
-        !file.format.encoding.unreadable.empty())
-        return false;
-    RunFileText text(file.in, file.format);
-    contents = ReadSetupLogFile(text.Stream(), text.LineEnds());
-    return !file.in.bad();
+bool ReadLogFile(const std::wstring& path, RunFileResult& log) {
+    log = ReadRunFile(path, RunNotes::kNamedOnAPage);
+    const RunFileOutcome& outcome = log.outcome;
+    return outcome.opened && outcome.format.kind == RunFileKind::DiagnosticLog &&
+           outcome.format.encoding.unreadable.empty() && !outcome.read.failed;
 }
 
-PageSource LogPageSource(const std::string& description, SetupLogContents& contents) {
-    PageSource source(description, std::move(contents.problems));
-    source.problemCount = contents.problemCount;
-    source.guesses = std::move(contents.guesses);
-    source.guessCount = contents.guessCount;
+PageSource LogPageSource(const std::string& description, RunFileResult& log) {
+    PageSource source(description, std::move(log.notes.problems));
+    source.problemCount = log.notes.linesLeftOut;
+    source.guesses = std::move(log.notes.guesses);
+    source.guessCount = log.notes.linesGuessed;
     source.sessionsKnown = false;
     source.caveat =
         "Drawn from the diagnostic log: times to the second, and only what the log holds. It names no "
@@ -182,20 +159,21 @@ PageSource LogPageSource(const std::string& description, SetupLogContents& conte
 
 int ViewRunFile(const std::wstring& path, const std::wstring& page, const std::string& program) {
     const std::string shown = Utf8FromWide(path);
-    OpenRunFile file;
-    if (!Open(path, file)) {
+    RunFileResult run = ReadRunFile(path, RunNotes::kNamedOnAPage);
+    const RunFileFormat& format = run.outcome.format;
+    if (!run.outcome.opened) {
         Say(stderr, program + ": cannot read " + shown + ": " + WhyNotOpened(path));
         return 1;
     }
-    if (!file.format.encoding.unreadable.empty()) {
-        Say(stderr, program + ": cannot read " + shown + ": it is " + file.format.encoding.unreadable +
+    if (!format.encoding.unreadable.empty()) {
+        Say(stderr, program + ": cannot read " + shown + ": it is " + format.encoding.unreadable +
                         "; no page was written");
         return 1;
     }
-    if (file.format.empty) {
+    if (format.empty) {
         Say(stderr, program + ": " + shown + " is empty: it holds no run; no page was written");
         return 1;
     }
-    return file.format.kind == RunFileKind::DiagnosticLog ? ViewSetupLog(path, file, page, program)
-                                                          : ViewEventFile(path, file, page, program);
+    return format.kind == RunFileKind::DiagnosticLog ? ViewSetupLog(path, run, page, program)
+                                                     : ViewEventFile(path, run, page, program);
 }

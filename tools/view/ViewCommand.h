@@ -6,8 +6,8 @@
 #include <string>
 
 #include "PageFile.h"
+#include "RunFileReader.h"
 #include "RunPage.h"
-#include "SetupLogReader.h"
 
 // The absolute form of a path given on the command line: the replay changes
 // the current directory before the page is written.
@@ -19,10 +19,10 @@ std::string WhyNotOpened(const std::wstring& path);
 
 // Reads a whole diagnostic log, in any encoding; false when the file cannot
 // be read or is not a log.
-bool ReadLogFile(const std::wstring& path, SetupLogContents& contents);
+bool ReadLogFile(const std::wstring& path, RunFileResult& log);
 
-// What the page of a log says beside its events; takes the notes out of contents.
-PageSource LogPageSource(const std::string& description, SetupLogContents& contents);
+// What the page of a log says beside its events; takes the notes out of the log.
+PageSource LogPageSource(const std::string& description, RunFileResult& log);
 
 // The command: what was written on stdout; lines left out, lines read with a
 // guess and failures on stderr, each after "PROGRAM: ". Gives the exit code:

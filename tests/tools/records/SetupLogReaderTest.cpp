@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LogText.h"
 #include "SetupLogReader.h"
 
 namespace {
@@ -34,10 +35,7 @@ std::string Log(const std::vector<std::u16string>& lines) {
     return Bytes(text);
 }
 
-SetupLogContents Read(const std::string& bytes) {
-    std::istringstream in(bytes);
-    return ReadSetupLogFile(in);
-}
+RunFileResult Read(const std::string& bytes) { return ReadLogText(bytes); }
 
 TEST(SetupLogReader, TextsHoldingSemicolonsAreReadAsTheFixedPiecesAllow) {
     const struct {
@@ -81,14 +79,15 @@ TEST(SetupLogReader, TextsHoldingSemicolonsAreReadAsTheFixedPiecesAllow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SetupLogContents contents = Read(Log({c.line}));
+        const RunFileResult contents = Read(Log({c.line}));
         ASSERT_EQ(contents.events.size(), 1u);
         EXPECT_EQ(contents.events[0].event.component, c.component);
         EXPECT_EQ(contents.events[0].event.attributes, c.attributes);
-        EXPECT_EQ(contents.problems, std::vector<std::string>{});
-        EXPECT_EQ(contents.guesses.size(), c.guessed ? 1u : 0u);
+        EXPECT_EQ(contents.notes.problems, std::vector<std::string>{});
+        EXPECT_EQ(contents.notes.guesses.size(), c.guessed ? 1u : 0u);
         if (c.guessed) {
-            EXPECT_EQ(contents.guesses[0].rfind("line 1: ambiguous ", 0), 0u) << contents.guesses[0];
+            EXPECT_EQ(contents.notes.guesses[0].rfind("line 1: ambiguous ", 0), 0u)
+                << contents.notes.guesses[0];
         }
     }
 }
@@ -116,37 +115,37 @@ TEST(SetupLogReader, LinesThatCannotBeReadAreNamedAndTheRestIsRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SetupLogContents contents = Read(c.bytes);
-        ASSERT_EQ(contents.problems.size(), 1u);
-        EXPECT_EQ(contents.problems[0].rfind(c.problem, 0), 0u) << contents.problems[0];
+        const RunFileResult contents = Read(c.bytes);
+        ASSERT_EQ(contents.notes.problems.size(), 1u);
+        EXPECT_EQ(contents.notes.problems[0].rfind(c.problem, 0), 0u) << contents.notes.problems[0];
         ASSERT_EQ(contents.events.size(), 1u);
         EXPECT_EQ(contents.events[0].event.attributes, (Attributes{{"a.tab.name", "Products"}}));
         EXPECT_EQ(contents.events[0].time, "2024-03-07T09:05:03Z");
-        EXPECT_EQ(contents.totals.lines, 2u);
-        EXPECT_EQ(contents.totals.linesRead, 1u);
+        EXPECT_EQ(contents.outcome.read.lines, 2u);
+        EXPECT_EQ(contents.outcome.read.linesRead, 1u);
     }
 }
 
 TEST(SetupLogReader, TruncatedAndOddFilesStillGiveTheirRun) {
     // A text with a line break in it continues on the next line.
-    SetupLogContents contents = Read(Log({u"wpWarning;two\r\nlines;", u"wpDownloadSP;"}));
+    RunFileResult contents = Read(Log({u"wpWarning;two\r\nlines;", u"wpDownloadSP;"}));
     ASSERT_EQ(contents.events.size(), 2u);
     EXPECT_EQ(contents.events[0].event.attributes.at("a.warning.message"), "two\r\nlines");
-    EXPECT_TRUE(contents.problems.empty()) << contents.problems[0];
+    EXPECT_TRUE(contents.notes.problems.empty()) << contents.notes.problems[0];
 
     // Cut in the middle of a character: the half unit is named.
     contents = Read(Log({u"wpDownloadSP;"}) + Bytes(kStamp).substr(0, 7));
     EXPECT_EQ(contents.events.size(), 1u);
-    ASSERT_EQ(contents.problems.size(), 2u);
-    EXPECT_EQ(contents.problems[1],
+    ASSERT_EQ(contents.notes.problems.size(), 2u);
+    EXPECT_EQ(contents.notes.problems[1],
               "line 2: the file ends in the middle of a character: its last byte is left out");
 
     // A stamp out of range keeps the line, drawn without a time of its own.
     contents = Read(Log({u"wpDownloadSP;"}) + Bytes(u"2/30/2024; 9:5:3; wpSupportLinkClicked;\r\n"));
     ASSERT_EQ(contents.events.size(), 2u);
     EXPECT_EQ(contents.events[1].time, "");
-    ASSERT_EQ(contents.guesses.size(), 1u);
-    EXPECT_EQ(contents.guesses[0], "line 2: time stamp out of range: drawn at the time before it");
+    ASSERT_EQ(contents.notes.guesses.size(), 1u);
+    EXPECT_EQ(contents.notes.guesses[0], "line 2: time stamp out of range: drawn at the time before it");
 
     // An unpaired surrogate becomes U+FFFD; the text stays valid UTF-8.
     contents = Read(Log({std::u16string(u"wpTabClicked;A") + char16_t(0xD800) + u"B;"}));
@@ -160,7 +159,7 @@ TEST(SetupLogReader, TruncatedAndOddFilesStillGiveTheirRun) {
         Read(Log({u"wpWarning;" + std::u16string(std::size_t{1} << 21, u'x') + u";", u"wpDownloadSP;"}));
     ASSERT_EQ(contents.events.size(), 1u);
     EXPECT_EQ(contents.events[0].event.component, "wp.downloadsp");
-    EXPECT_EQ(contents.problems,
+    EXPECT_EQ(contents.notes.problems,
               (std::vector<std::string>{"line 1: longer than the reader takes; left out"}));
 }
 
@@ -180,13 +179,13 @@ TEST(SetupLogReader, ALoneLineFeedIsPartOfTheText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const SetupLogContents contents = Read(Log({u"wpWarning;" + c.text + u";", u"wpDownloadSP;"}));
+        const RunFileResult contents = Read(Log({u"wpWarning;" + c.text + u";", u"wpDownloadSP;"}));
         ASSERT_EQ(contents.events.size(), 2u);
         EXPECT_EQ(contents.events[0].event.component, "wp.warning");
         EXPECT_EQ(contents.events[0].event.attributes.at("a.warning.message"), c.message);
         EXPECT_EQ(contents.events[1].event.component, "wp.downloadsp");
-        EXPECT_EQ(contents.totals.lines, 2u);
-        EXPECT_TRUE(contents.problems.empty()) << contents.problems[0];
+        EXPECT_EQ(contents.outcome.read.lines, 2u);
+        EXPECT_TRUE(contents.notes.problems.empty()) << contents.notes.problems[0];
     }
 }
 
@@ -199,35 +198,33 @@ TEST(SetupLogReader, WithLineFeedEndsEachLineFeedEndsALine) {
         text += kStamp + line + u"\n";
     text += u"second;\n";
     text += kStamp + std::u16string(u"wpDownloadSP;");  // the last line needs no line end
-    std::istringstream in(Bytes(text));
-    const SetupLogContents contents = ReadSetupLogFile(in, LogLineEnds::Lf);
-    EXPECT_TRUE(contents.problems.empty()) << contents.problems[0];
-    EXPECT_EQ(contents.totals.lines, 5u);
-    EXPECT_EQ(contents.totals.linesRead, 4u);
+    const RunFileResult contents = ReadLogText(Bytes(text), LogLineEnds::Lf);
+    EXPECT_TRUE(contents.notes.problems.empty()) << contents.notes.problems[0];
+    EXPECT_EQ(contents.outcome.read.lines, 5u);
+    EXPECT_EQ(contents.outcome.read.linesRead, 4u);
     ASSERT_EQ(contents.events.size(), 3u);
     EXPECT_EQ(contents.events[0].event.attributes.at("a.page.name"), "Welcome");
     EXPECT_EQ(contents.events[1].event.attributes.at("a.warning.message"), "first\nsecond");
     EXPECT_EQ(contents.events[2].event.component, "wp.downloadsp");
 
     // The same bytes read with the library's CR LF ends are one line.
-    std::istringstream again(Bytes(text));
-    EXPECT_EQ(ReadSetupLogFile(again, LogLineEnds::CrLf).totals.lines, 1u);
+    EXPECT_EQ(ReadLogText(Bytes(text), LogLineEnds::CrLf).outcome.read.lines, 1u);
 }
 
 TEST(SetupLogReader, AFileWithoutALineOfTheLibraryHoldsNoRun) {
     for (const std::string& bytes :
          {std::string(), std::string("{\"session_id\":\"s\"}\n"), std::string("\x00\xFF\x13\x37\r\n\x01", 8),
           Bytes(u"hello\r\nworld\r\n")}) {
-        const SetupLogContents contents = Read(bytes);
-        EXPECT_FALSE(contents.totals.HoldsRun());
+        const RunFileResult contents = Read(bytes);
+        EXPECT_FALSE(contents.outcome.read.holdsRun);
         EXPECT_TRUE(contents.events.empty());
     }
     // Lines the library wrote without an event still make a run.
-    EXPECT_TRUE(Read(Log({u"Start: Initialize VKT;"})).totals.HoldsRun());
+    EXPECT_TRUE(Read(Log({u"Start: Initialize VKT;"})).outcome.read.holdsRun);
 }
 
 TEST(SetupLogReader, DestroySendsTheGatheredWaypointsAtItsCommitLines) {
-    const SetupLogContents contents = Read(Log({
+    const RunFileResult contents = Read(Log({
         u"Start: Initialize VKT;",
         u"SETUP;a.setup;0;",
         u"WayPoint created;",
@@ -262,8 +259,8 @@ TEST(SetupLogReader, DestroySendsTheGatheredWaypointsAtItsCommitLines) {
         EXPECT_EQ(events[i].event.scope, 37);
         EXPECT_EQ(events[i].event.sequence, static_cast<long long>(i + 1));
     }
-    EXPECT_EQ(contents.guesses.size(), 1u);  // the setup note
-    EXPECT_TRUE(contents.problems.empty()) << contents.problems[0];
+    EXPECT_EQ(contents.notes.guesses.size(), 1u);  // the setup note
+    EXPECT_TRUE(contents.notes.problems.empty()) << contents.notes.problems[0];
 }
 
 }  // namespace

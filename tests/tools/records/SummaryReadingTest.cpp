@@ -11,7 +11,7 @@
 #include "Dice.h"
 #include "EventFile.h"
 #include "LineReader.h"
-#include "RunSource.h"
+#include "RunFileReader.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ class Collect : public RunReceiver {
 public:
     explicit Collect(Read& read) : read_(read) {}
     void Event(const TimedEvent& event) override { read_.events.push_back(event); }
-    void LineLeftOut(std::size_t line, const std::string& why) override {
-        read_.problems.push_back("line " + std::to_string(line) + ": " + why);
+    void Note(const LineNote& note) override {
+        if (!note.leftOut) ADD_FAILURE() << note.what;
+        read_.problems.push_back("line " + std::to_string(note.line) + ": " + note.what);
     }
-    void LineGuessed(std::size_t, const std::string& what) override { ADD_FAILURE() << what; }
 
 private:
     Read& read_;

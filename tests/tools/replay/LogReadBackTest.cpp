@@ -16,8 +16,8 @@
 #include "EventFile.h"
 #include "EventTime.h"
 #include "FunctionTable.h"
+#include "RunFileReader.h"
 #include "ScratchEnvironment.h"
-#include "SetupLogReader.h"
 #include "ToolProcess.h"
 
 namespace {
@@ -131,9 +131,9 @@ protected:
         const ProgramRun run = RunProgram(
             ReplayExe(), {L"--out", RunFolder(), CaseScenario(L"every-function.json")}, env_.Root());
         ASSERT_EQ(run.exitCode, 0u) << run.err;
-        std::ifstream log(std::filesystem::path(RunFolder() + L"\\temp\\Setup_VKT.log"), std::ios::binary);
-        ASSERT_TRUE(log.good());
-        contents_ = ReadSetupLogFile(log);
+        contents_ = ReadRunFile(RunFolder() + L"\\temp\\Setup_VKT.log", RunNotes::kNamedOnAPage);
+        ASSERT_TRUE(contents_.outcome.opened);
+        ASSERT_EQ(contents_.outcome.format.kind, RunFileKind::DiagnosticLog);
         for (const auto& entry : std::filesystem::directory_iterator(
                  std::filesystem::path(RunFolder() + L"\\appdata\\Kestrova\\VKTSDK\\Events"))) {
             // The session's own file; the calls after Destroy go to no-session.
@@ -149,7 +149,7 @@ protected:
     std::wstring RunFolder() const { return env_.Root() + L"\\run"; }
 
     ScratchEnvironment env_;
-    SetupLogContents contents_;
+    RunFileResult contents_;
     std::vector<TimedEvent> sessionEvents_;
 };
 
@@ -166,8 +166,8 @@ TEST_F(LogReadBack, EveryExportHasItsRowAndTheScenarioCallsIt) {
 }
 
 TEST_F(LogReadBack, TheLogGivesTheEventFilesPictureLessWhatItDoesNotHold) {
-    EXPECT_EQ(contents_.problems, std::vector<std::string>{});
-    EXPECT_EQ(contents_.guesses, std::vector<std::string>{});
+    EXPECT_EQ(contents_.notes.problems, std::vector<std::string>{});
+    EXPECT_EQ(contents_.notes.guesses, std::vector<std::string>{});
 
     std::vector<Picture> expected;
     for (const TimedEvent& timed : sessionEvents_) {

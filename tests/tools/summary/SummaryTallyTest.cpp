@@ -330,9 +330,9 @@ TEST(SummaryPage, EveryTextFromTheFilesIsEscaped) {
     SummarySource source;
     source.folder = hostile;
     source.skipped = {hostile};
-    source.skippedCount = 1;
+    source.counts.skipped = 1;
     source.linesLeftOut = {hostile};
-    source.linesLeftOutCount = 1;
+    source.counts.linesLeftOut = 1;
     std::ostringstream out;
     ASSERT_TRUE(WriteSummaryPage(out, tally, source, runs));
     const std::string html = out.str();

@@ -169,11 +169,11 @@ bool IsOneLineOfUtf8(const std::string& text) {
     return ValidUtf8(text) == text && text.find_first_of("\r\n") == std::string::npos;
 }
 
-class NoteChecker : public SetupLogSink {
+class NoteChecker : public RunReceiver {
 public:
     explicit NoteChecker(const LogCase& c) : case_(c) {}
 
-    void Event(TimedEvent timed) override {
+    void Event(const TimedEvent& timed) override {
         EXPECT_EQ(timed.event.sequence, static_cast<long long>(++events_)) << case_.name;
         EXPECT_FALSE(timed.event.component.empty()) << case_.name;
         EXPECT_TRUE(timed.time.empty() || UtcMilliseconds(timed.time)) << case_.name << ": " << timed.time;
@@ -183,7 +183,7 @@ public:
         }
     }
 
-    void Note(const LogLineNote& note) override {
+    void Note(const LineNote& note) override {
         EXPECT_FALSE(note.what.empty()) << case_.name;
         EXPECT_TRUE(IsOneLineOfUtf8(note.what)) << case_.name << ": " << note.what;
         EXPECT_TRUE(case_.damaged || !note.leftOut)
@@ -191,8 +191,8 @@ public:
         lines_.push_back(note.line);
     }
 
-    void Check(const SetupLogTotals& totals) const {
-        EXPECT_EQ(totals.events, events_) << case_.name;
+    void Check(const RunFileRead& totals) const {
+        EXPECT_EQ(totals.holdsRun, totals.linesRead > 0) << case_.name;
         EXPECT_LE(totals.linesRead, totals.lines) << case_.name;
         for (std::size_t line : lines_) EXPECT_LE(line, totals.lines) << case_.name;
     }
@@ -210,7 +210,7 @@ TEST(SetupLogFuzz, EveryLogEndsInItsEventsAndNamedLines) {
         watchdog.Enter(c.name);
         std::istringstream in(c.bytes);
         NoteChecker checker(c);
-        SetupLogTotals totals;
+        RunFileRead totals;
         try {
             totals = ReadSetupLog(in, checker);
         } catch (const std::exception& error) {
@@ -222,7 +222,7 @@ TEST(SetupLogFuzz, EveryLogEndsInItsEventsAndNamedLines) {
             ++written;
             EXPECT_EQ(totals.linesRead, c.linesWritten) << c.name;
         }
-        if (totals.HoldsRun()) ++withRun;
+        if (totals.holdsRun) ++withRun;
         if (HasFailure()) break;  // one case's messages are enough
     }
     // The corpus holds both kinds in number.

@@ -1,4 +1,4 @@
-#include "RunSource.h"
+#include "RunFileReader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,22 +8,6 @@
 #include "SetupLogReader.h"
 
 namespace {
-
-class LogToRun : public SetupLogSink {
-public:
-    explicit LogToRun(RunReceiver& run) : run_(run) {}
-    void Event(TimedEvent event) override { run_.Event(event); }
-    void Note(const LogLineNote& note) override {
-        if (note.leftOut) {
-            run_.LineLeftOut(note.line, note.what);
-        } else {
-            run_.LineGuessed(note.line, note.what);
-        }
-    }
-
-private:
-    RunReceiver& run_;
-};
 
 unsigned long long FileSize(std::istream& file) {
     file.clear();
@@ -39,8 +23,8 @@ RunFileRead ReadEventLines(LineReader& lines, RunReceiver& run, EventLineReader&
     long long events = 0;
     while (lines.Next(line)) {
         if (line.tooLong) {
-            run.LineLeftOut(line.number,
-                            "longer than " + std::to_string(LineReader::kLongestLine / 1024) + " KiB");
+            run.Note({line.number, true,
+                      "longer than " + std::to_string(LineReader::kLongestLine / 1024) + " KiB"});
             continue;
         }
         std::string_view text = line.text;
@@ -54,11 +38,16 @@ RunFileRead ReadEventLines(LineReader& lines, RunReceiver& run, EventLineReader&
                 run.Event(event);
                 break;
             case EventLine::NotEvent:
-                run.LineLeftOut(line.number, problem);
+                run.Note({line.number, true, problem});
                 break;
         }
     }
-    return {lines.BytesRead(), lines.Number(), lines.Failed(), events > 0};
+    RunFileRead read;
+    read.bytes = lines.BytesRead();
+    read.lines = lines.Number();
+    read.failed = lines.Failed();
+    read.holdsRun = events > 0;
+    return read;
 }
 
 }  // namespace
@@ -85,7 +74,7 @@ RunFileRead RunFileReader::ReadText(std::istream& file, LineReader& lines, const
     RunFileText text(file, format);
     RunFileRead read;
     if (format.kind == RunFileKind::DiagnosticLog) {
-        read = ReadSetupLogRun(text.Stream(), run, text.LineEnds());
+        read = ReadSetupLog(text.Stream(), run, text.LineEnds());
     } else {
         LineReader recoded(text.Stream());
         read = ReadEventLines(recoded, run, eventLines_, event_);
@@ -95,14 +84,11 @@ RunFileRead RunFileReader::ReadText(std::istream& file, LineReader& lines, const
     return read;
 }
 
-RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run, LogLineEnds ends) {
-    LogToRun sink(run);
-    const SetupLogTotals totals = ReadSetupLog(in, sink, ends);
-    RunFileRead read;
-    read.failed = in.bad();
-    read.lines = totals.lines;
-    read.holdsRun = totals.HoldsRun();
-    return read;
+RunFileResult ReadRunFile(const std::wstring& path, std::size_t notesNamed) {
+    RunFileResult result(notesNamed);
+    RunGatherer gatherer(result);
+    result.outcome = RunFileReader().Read(path, gatherer);
+    return result;
 }
 
 RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run) {

@@ -1,6 +1,8 @@
-// The files a summary reads, each one run: an SDK event file or a diagnostic
-// log, in any encoding the readers take. A source streams the run's events to
-// a receiver in order, so that no source keeps a file's events.
+// The files a run leaves, read: an SDK event file or a diagnostic log, in
+// any encoding the readers take. RunFileReader streams a file's events and
+// notes to a RunReceiver in file order, so that nothing needs to keep a whole
+// file; ReadRunFile gathers them into the one result per file that --view
+// draws and the summary counts.
 #pragma once
 
 #include <cstddef>
@@ -11,32 +13,25 @@
 #include "EventLineReader.h"
 #include "LineReader.h"
 #include "RunFileFormat.h"
+#include "RunNotes.h"
+#include "RunReceiver.h"
 #include "TimedEvent.h"
 
-class RunReceiver {
-public:
-    virtual ~RunReceiver() = default;
-    // An event, with the line of the file it was read from in event.line.
-    virtual void Event(const TimedEvent& event) = 0;
-    // A line that could not be read, by its number in the file (from 1; 0
-    // for the file as a whole).
-    virtual void LineLeftOut(std::size_t line, const std::string& why) = 0;
-    // A line read with a guess (a text of a log line that holds ";").
-    virtual void LineGuessed(std::size_t line, const std::string& what) = 0;
-};
-
-struct RunFileRead {
-    unsigned long long bytes = 0;
-    std::size_t lines = 0;
-    bool failed = false;    // reading stopped on an error before the end
-    bool holdsRun = false;  // an event file with an event, a log with a line of the library
-};
-
-// A run file as RunFileReader found it.
+// How a file was read.
 struct RunFileOutcome {
     bool opened = false;
     RunFileFormat format;  // when opened
     RunFileRead read;      // when opened, in a readable encoding and not empty
+};
+
+// A file's run, gathered: how it was read, its events in file order (each
+// with its line), and its notes.
+struct RunFileResult {
+    explicit RunFileResult(std::size_t notesNamed = RunNotes::kNamedInASummary) : notes(notesNamed) {}
+
+    RunFileOutcome outcome;
+    std::vector<TimedEvent> events;
+    RunNotes notes;
 };
 
 // Reads run files one after another. What it reads with (the block of the
@@ -60,10 +55,20 @@ private:
     TimedEvent event_;
 };
 
+// The whole run of one file, its notes named up to notesNamed.
+RunFileResult ReadRunFile(const std::wstring& path, std::size_t notesNamed);
+
+// Gathers what a reader gives into a result's events and notes.
+class RunGatherer : public RunReceiver {
+public:
+    explicit RunGatherer(RunFileResult& result) : result_(result) {}
+    void Event(const TimedEvent& event) override { result_.events.push_back(event); }
+    void Note(const LineNote& note) override { result_.notes.Add(note); }
+
+private:
+    RunFileResult& result_;
+};
+
 // The events of an SDK event file in UTF-8, line by line (a UTF-8 byte-order
 // mark at the start is passed over, as the page of one run does).
 RunFileRead ReadEventFileRun(LineReader& lines, RunReceiver& run);
-
-// The events of a diagnostic log in UTF-16LE, through the log reader of
-// --view, from where `in` stands; bytes is left 0.
-RunFileRead ReadSetupLogRun(std::istream& in, RunReceiver& run, LogLineEnds ends);

@@ -308,6 +308,25 @@ TEST(SummaryTally, EventTimesReadAsThePageReadsThem) {
     for (const char* time : kTimes) EXPECT_EQ(reader.Milliseconds(time), UtcMilliseconds(time)) << time;
 }
 
+// The page names the values the library's integrations send, and shows a
+// known value once whatever the case it came in, any other as written.
+TEST(SummaryPage, ResultsSayTheKnownValuesAndGroupThem) {
+    SummaryTally tally;
+    Tally(tally, {{SetupWaypoint(0, {{"a.setup.result", "Success"}})},
+                  {SetupWaypoint(0, {{"a.setup.result", "SUCCESS"}})},
+                  {SetupWaypoint(0, {{"a.setup.result", "Partial"}})}});
+    ScratchEnvironment env;
+    RunList runs(std::filesystem::path(env.Root()) / "list.part");
+    ASSERT_TRUE(runs.Ok());
+    std::ostringstream out;
+    ASSERT_TRUE(WriteSummaryPage(out, tally, SummarySource(), runs));
+    const std::string html = out.str();
+    EXPECT_NE(html.find("The library's own integrations send success, failed, cancelled"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"result\" data-result=\"success\" data-runs=\"2\">"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"result\" data-result=\"Partial\" data-runs=\"1\">"), std::string::npos);
+    EXPECT_EQ(html.find("data-result=\"Success\""), std::string::npos);
+}
+
 TEST(SummaryPage, EveryTextFromTheFilesIsEscaped) {
     const std::string hostile = "<script>alert(1)</script>\"'&";
     SummaryTally tally;

@@ -101,6 +101,10 @@ vkt_prepare_wine() {
     # then runs silently instead of failing to reach a display.
     if [ ! -f "$WINEPREFIX/.vkt-no-display" ]; then
         wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f </dev/null >/dev/null 2>&1
+        # The desktop process (explorer.exe) picks its driver when it starts,
+        # and the program above started it before the value was there: wait
+        # for the prefix to shut down, so that the next start reads it.
+        wineserver -w </dev/null >/dev/null 2>&1 || true
         touch "$WINEPREFIX/.vkt-no-display"
     fi
     # A persistent server keeps each test's start cheap and stops it holding

@@ -2,8 +2,9 @@
 # its staging folder and before it zips them. Signs every PE image staged
 # there (scripts/sign.sh, only when a certificate is given: the compiler's
 # runtime DLLs are loaded into the installer with ours and are signed too),
-# then writes SHA256SUMS of every file, so that the checksums are those of the
-# signed bytes. A failure here stops CPack before any archive is written.
+# says in README.txt which files carry a signature, then writes SHA256SUMS of
+# every file, so that the checksums are those of the final bytes. A failure
+# here stops CPack before any archive is written.
 file(GLOB stages LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 if(NOT stages)
     message(FATAL_ERROR "Package: nothing staged under ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
@@ -40,6 +41,14 @@ foreach(stage ${stages})
     if(NOT IS_DIRECTORY "${stage}")
         continue()
     endif()
+    # Each component's files sit in one top-level folder, the one its archive
+    # unpacks into.
+    file(GLOB top LIST_DIRECTORIES true "${stage}/*")
+    list(LENGTH top count)
+    if(NOT count EQUAL 1 OR NOT IS_DIRECTORY "${top}")
+        message(FATAL_ERROR "Package: ${stage} does not hold one top-level folder")
+    endif()
+    set(stage "${top}")
     file(GLOB_RECURSE files RELATIVE "${stage}" "${stage}/*")
     list(REMOVE_ITEM files SHA256SUMS)
     list(SORT files)
@@ -68,6 +77,46 @@ foreach(stage ${stages})
         if(failed)
             message(FATAL_ERROR "Package: signing failed in ${stage}")
         endif()
+    endif()
+
+    # The README says what the signing did, as the files now are.
+    if(EXISTS "${stage}/README.txt" AND images)
+        find_program(osslsigncode osslsigncode)
+        set(signed "")
+        set(unsigned "")
+        set(probe "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/signature.probe")
+        foreach(image ${images})
+            file(RELATIVE_PATH name "${stage}" "${image}")
+            file(REMOVE "${probe}")
+            set(failed 1)
+            if(osslsigncode)
+                execute_process(COMMAND "${osslsigncode}" extract-signature -in "${image}" -out "${probe}"
+                                RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+            endif()
+            file(REMOVE "${probe}")
+            if(failed)
+                list(APPEND unsigned "${name}")
+            else()
+                list(APPEND signed "${name}")
+            endif()
+        endforeach()
+        if(signed)
+            list(JOIN signed ", " signed)
+            set(state "Signed with Authenticode (SHA-256) by the release: ${signed}.")
+            if(unsigned)
+                list(JOIN unsigned ", " unsigned)
+                string(APPEND state "\nNot signed: ${unsigned}.")
+            endif()
+        else()
+            set(state "This package was made without a signing certificate: none of its\nbinaries is signed.")
+        endif()
+        file(READ "${stage}/README.txt" readme)
+        string(FIND "${readme}" "${CPACK_VKT_SIGNATURE_PLACEHOLDER}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "Package: ${stage}/README.txt has no paragraph on its signature")
+        endif()
+        string(REPLACE "${CPACK_VKT_SIGNATURE_PLACEHOLDER}" "${state}" readme "${readme}")
+        file(WRITE "${stage}/README.txt" "${readme}")
     endif()
 
     set(sums "")

@@ -1,15 +1,18 @@
-# Run by `cmake --install` (and so by CPack) after bin/VKTUtil.dll is installed:
-# puts the library's debug information under symbols/.
+# Run by `cmake --install` (and so by CPack) after a DLL of ours is installed
+# (VKT_SYMBOLS_DLL, relative to the prefix, e.g. bin/VKTUtil.dll): puts its
+# debug information under symbols/.
 #
-# msvc: the PDB at symbols/VKTUtil.pdb/<GUID><age>/VKTUtil.pdb, the path a
+# msvc: the PDB at symbols/<name>.pdb/<GUID><age>/<name>.pdb, the path a
 #   symbol server or a debugger's symbol path looks up. GUID and age come from
 #   the installed DLL's own CodeView record, so the copy always matches the DLL.
-# gcc:  the DWARF sections moved into symbols/VKTUtil.dll.debug; the DLL keeps
+# gcc:  the DWARF sections moved into symbols/<name>.dll.debug; the DLL keeps
 #   a .gnu_debuglink naming that file (with its CRC), and shrinks to its code.
 #
-# Inputs: VKT_SYMBOLS_ABI, and VKT_READOBJ + VKT_SYMBOLS_PDB (msvc) or VKT_OBJCOPY (gcc).
+# Inputs: VKT_SYMBOLS_ABI, VKT_SYMBOLS_DLL, and VKT_READOBJ + VKT_SYMBOLS_PDB
+# (msvc) or VKT_OBJCOPY (gcc).
 set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-set(dll "${prefix}/bin/VKTUtil.dll")
+set(dll "${prefix}/${VKT_SYMBOLS_DLL}")
+get_filename_component(name "${dll}" NAME_WE)
 if(NOT EXISTS "${dll}")
     message(FATAL_ERROR "Symbols: ${dll} is not installed")
 endif()
@@ -36,12 +39,12 @@ if(VKT_SYMBOLS_ABI STREQUAL "msvc")
         list(GET bytes ${index} byte)
         string(APPEND guid "${byte}")
     endforeach()
-    set(folder "${prefix}/symbols/VKTUtil.pdb/${guid}${age}")
-    message(STATUS "Installing: ${folder}/VKTUtil.pdb")
+    set(folder "${prefix}/symbols/${name}.pdb/${guid}${age}")
+    message(STATUS "Installing: ${folder}/${name}.pdb")
     file(MAKE_DIRECTORY "${folder}")
-    file(COPY_FILE "${VKT_SYMBOLS_PDB}" "${folder}/VKTUtil.pdb")
+    file(COPY_FILE "${VKT_SYMBOLS_PDB}" "${folder}/${name}.pdb")
 else()
-    set(debug "${prefix}/symbols/VKTUtil.dll.debug")
+    set(debug "${prefix}/symbols/${name}.dll.debug")
     file(MAKE_DIRECTORY "${prefix}/symbols")
     message(STATUS "Installing: ${debug}")
     foreach(step "--only-keep-debug;${dll};${debug}" "--strip-debug;${dll}"

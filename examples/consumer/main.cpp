@@ -7,9 +7,9 @@
 #include "VKTUtil.h"
 
 int main() {
-    if (!VKTUtil::Initialize(L"whitelist.xml", false)) {
-        std::fprintf(stderr, "VKTUtil::Initialize failed\n");
-        return 1;
+    if (!VKTUtil::Initialize(L"whitelist.xml", true)) {
+        std::fprintf(stderr,
+                     "VKTUtil::Initialize did not stage the whitelist; the run is reported all the same\n");
     }
     VKTUtil::AddAttributeToSetup(L"a.setup.mode", L"silent");
     VKTUtil::wpPageInit(L"Welcome");
@@ -18,8 +18,12 @@ int main() {
     VKTUtil::AddFeature(L"Reader", L"Core", 1);
     VKTUtil::InstallEnd(L"Reader");
     VKTUtil::wpPageDestroy(L"Welcome");
+    VKTUtil::AddAttributeToSetup(L"a.setup.result", L"success");
+    // The session id is the SDK's string, valid until Destroy ends the session.
+    const VKTUtil::VKTString session = VKTUtil::GetSessionId();
     const wchar_t* device = VKTUtil::GetDeviceId();
-    std::printf("Reported one run for device %ls\n", device ? device : L"(none)");
+    std::printf("Reported one run in session %s for device %ls\n", session.c_str(),
+                device ? device : L"(none)");
     VKTUtil::Destroy();
     return 0;
 }

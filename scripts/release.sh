@@ -84,16 +84,40 @@ for abi in $VKT_ABIS; do
         -DVKT_RUNTIME_CHECKS=OFF -DVKT_BUILD_TESTS=OFF -DVKT_NSIS_EXAMPLE=OFF ||
         fail "the $abi build failed"
     echo "== $abi ABI: packages"
-    (cd "$folder" && cpack -B "$packages/$abi") || fail "CPack failed for the $abi build"
+    # One cpack run per package (each archive's top-level folder is named
+    # after it): the build lists them in vkt-packages.txt.
+    [ -s "$folder/vkt-packages.txt" ] || fail "the $abi build lists no package (vkt-packages.txt)"
+    while read -r package; do
+        (cd "$folder" && cpack -D VKT_PACKAGE="$package" -B "$packages/$abi") ||
+            fail "CPack failed for the $package package of the $abi build"
+    done <"$folder/vkt-packages.txt"
     mv "$packages/$abi"/*.zip "$packages/made/" || fail "CPack made no package for the $abi build"
 done
 
-mkdir -p "$dist"
+# All or nothing: dist/ is rebuilt beside itself as it is plus the new
+# packages, then swapped in with two renames, the first undone if the second
+# fails. Until the swap every change is in the copy; a failure leaves dist/
+# as it was. A dist/ that is a link is swapped where it leads.
 made=()
 for package in "$packages/made"/*.zip; do
-    mv -f "$package" "$dist/"
     made+=("$(basename "$package")")
 done
+mkdir -p "$dist"
+dist=$(cd "$dist" && pwd -P)
+next="$dist.next.$$" previous="$dist.previous.$$"
+rm -rf "$next" "$previous"
+trap 'rm -rf "$packages" "$next"' EXIT
+cp -a "$dist" "$next" || fail "could not copy $dist to $next; $dist is as it was"
+for package in "${made[@]}"; do
+    [ ! -d "$next/$package" ] || fail "$dist/$package is a folder; $dist is as it was"
+    mv -f "$packages/made/$package" "$next/$package" || fail "could not move $package into $next; $dist is as it was"
+done
+mv -T "$dist" "$previous" || fail "could not move $dist aside; it is as it was"
+if ! mv -T "$next" "$dist"; then
+    mv -T "$previous" "$dist" || fail "could not put $dist back: the old packages are in $previous"
+    fail "could not move $next into place; $dist is as it was"
+fi
+rm -rf "$previous"
 echo "== in $dist:"
 (cd "$dist" && ls -l "${made[@]}")
 echo "release.sh: done in $(($(date +%s) - started)) s"

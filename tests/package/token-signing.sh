@@ -84,9 +84,10 @@ verify() {
 }
 for zip in "$scratch/cpack"/*.zip; do
     package=$(basename "$zip" .zip)
+    # Each zip holds one folder of its own name.
     unpacked="$scratch/unpacked/$package"
-    mkdir -p "$unpacked"
-    unzip -q "$zip" -d "$unpacked"
+    mkdir -p "$scratch/unpacked"
+    unzip -q "$zip" -d "$scratch/unpacked"
     sh "$source_root/tests/package/pe-images.sh" "$unpacked" | grep -v '^symbols/' >"$scratch/images" || true
     [ -s "$scratch/images" ] || fail "$package holds no PE image"
     while read -r image; do

@@ -90,7 +90,8 @@ install(FILES ${VKT_PACKAGE_NSIS_INCLUDE} DESTINATION nsis COMPONENT Library)
 # this package: NSIS's script next to its include; for Windows Installer the
 # custom-action DLL of this ABI, the include that adds the report to a
 # product, and the example product that includes it.
-install(FILES ${CMAKE_SOURCE_DIR}/examples/nsis/ExampleSetup.nsi DESTINATION nsis COMPONENT Library)
+install(FILES ${CMAKE_SOURCE_DIR}/examples/nsis/ExampleSetup.nsi ${VKT_PACKAGE_ROOT}/nsis/SingleFileSetup.nsi
+        DESTINATION nsis COMPONENT Library)
 if(TARGET VKTUtilMsiActions)
     install(TARGETS VKTUtilMsiActions RUNTIME DESTINATION msi COMPONENT Library)
     install(FILES ${VKT_MSI_INCLUDE} ${VKT_MSI_SOURCE}/ExampleProduct.wxs ${VKT_MSI_SOURCE}/Readme.txt

@@ -4,7 +4,8 @@
 # bridge (our stand-ins, copied from the build), each engine's example is
 # built from the package's files alone and run under Wine, and the events
 # it reported are read back from the SDK's files:
-#   NSIS    nsis/ExampleSetup.nsi built with makensis
+#   NSIS    nsis/SingleFileSetup.nsi and nsis/ExampleSetup.nsi built with
+#           makensis
 #   MSI     msi/ExampleProduct.wxs with msi/VKTUtilReport.wxi built with wixl,
 #           installed with msiexec
 #   C++     consumer/ built with CMake and find_package, by a compiler that
@@ -94,6 +95,19 @@ traced() {
 
 # --- Builds from the package alone -----------------------------------------
 cd "$scratch"
+# A run folder: the package's DLLs, the maker's, the templates.
+run_folder() {  # FOLDER
+    mkdir -p "$1"
+    cp "$package"/bin/*.dll "$scratch/maker/bin"/*.dll "$package/templates/kpxconfig.xml" \
+        "$package/templates/whitelist.xml" "$1/"
+}
+
+# NSIS, single file: the files that go beside VKTUtil.dll, carried inside.
+run_folder "$scratch/single-files"
+mkdir -p "$scratch/single"
+traced makensis-single "$makensis" -V2 -DVKTUTIL_FILES="$scratch/single-files" \
+    -DOUTFILE="$scratch/single/SingleFileSetup.exe" "$package/nsis/SingleFileSetup.nsi" >"$scratch/makensis-single.log" 2>&1 ||
+    fail "makensis did not build nsis/SingleFileSetup.nsi: $(tail -5 "$scratch/makensis-single.log")"
 
 # NSIS: the example script as it ships, beside its include.
 mkdir -p "$scratch/nsis"
@@ -161,7 +175,7 @@ def resolving_a_build(call, path):
 found = {}
 for trace in sorted(traces.iterdir()):
     for line in trace.open(errors="replace"):
-        call = re.match(r"\d+ (\w+)\(", line)
+        call = re.match(r"\d+\s+(\w+)\(", line)
         call = call.group(1) if call else ""
         bases = re.findall(r"<(/[^<>]*)>", line)
         quoted = re.search(r'"((?:[^"\\]|\\.)*)"', line)
@@ -181,12 +195,6 @@ EOF
 # --- Runs under Wine ----------------------------------------------------------
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
-# A run folder: the package's DLLs, the maker's, the templates.
-run_folder() {  # FOLDER
-    mkdir -p "$1"
-    cp "$package"/bin/*.dll "$scratch/maker/bin"/*.dll "$package/templates/kpxconfig.xml" \
-        "$package/templates/whitelist.xml" "$1/"
-}
 # run_in NAME FOLDER COMMAND...: runs a Windows command in FOLDER with its own
 # temporary and application-data folders, SCRATCH/NAME/temp and .../appdata.
 run_in() {
@@ -231,6 +239,19 @@ sys.exit(1 if problems else 0)
 EOF
 }
 config="ExampleInstaller|1.0.0|Stable|en-US|build 1"
+
+# NSIS, single file: started from a folder that holds nothing else, so the
+# configuration can only come from its private folder.
+run_in single-run "$scratch/single" SingleFileSetup.exe ||
+    fail "SingleFileSetup.exe exited $?: $(cat "$scratch/single-run/output.txt")"
+sent single-run "$config" "wp.page|a.event.name=e.page.init|a.page.name=Welcome" \
+    "wp.product|a.event.name=e.install.end|a.product.name=Studio" "wp.setup|a.setup.result=success" ||
+    fail "the single-file installer's events are not all there (above)"
+# What stays in the temporary folder, as the README says: nothing in the
+# MSVC build; GCC's two runtime DLLs, which stay loaded, in the GCC build.
+left=$(cd "$scratch/single-run/temp" && find . -type f | sed 's|^\./[^/]*/||' | sort | tr '\n' ' ')
+if [ "$abi" = gcc ]; then expected_left="libgcc_s_dw2-1.dll libwinpthread-1.dll "; else expected_left=""; fi
+[ "$left" = "$expected_left" ] || fail "the single-file installer left in %TEMP%: '$left', not '$expected_left'"
 
 # NSIS: beside the files it reports with.
 run_folder "$scratch/nsis"
@@ -290,4 +311,4 @@ grep -q "did not stage" "$scratch/no-config-run/output.txt" && fail "without kpx
 sent no-config-run "||||" "wp.setup|a.setup.result=success" || fail "the run without kpxconfig.xml is not as the README says"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "The $abi package alone built and ran its NSIS, MSI and C++ examples in $(($(date +%s) - started)) s"
+echo "The $abi package alone built and ran its NSIS (two), MSI and C++ examples in $(($(date +%s) - started)) s"

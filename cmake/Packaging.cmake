@@ -4,7 +4,7 @@
 #
 #   Library  bin/VKTUtil.dll (GCC: and its two runtime DLLs), include/, lib/
 #            with the import libraries and the CMake package, the engines'
-#            integrations (nsis/, msi/) with an example each, consumer/ (a
+#            integrations (nsis/, inno/, msi/) with examples, consumer/ (a
 #            CMake example), templates/ of the run-time files, symbols/,
 #            NOTICES.txt, README.txt, SHA256SUMS
 #   Tools    the support desk's reader of logs and run folders, NOTICES.txt,
@@ -92,6 +92,11 @@ install(FILES ${VKT_PACKAGE_NSIS_INCLUDE} DESTINATION nsis COMPONENT Library)
 # product, and the example product that includes it.
 install(FILES ${CMAKE_SOURCE_DIR}/examples/nsis/ExampleSetup.nsi ${VKT_PACKAGE_ROOT}/nsis/SingleFileSetup.nsi
         DESTINATION nsis COMPONENT Library)
+# Inno Setup's include of this ABI and its example, which finds the DLLs in
+# ..\bin, as the package lays them out.
+install(FILES ${VKT_INNO_INCLUDE} ${CMAKE_SOURCE_DIR}/inno/ExampleSetup.iss ${CMAKE_SOURCE_DIR}/inno/kpxconfig.xml
+              ${CMAKE_SOURCE_DIR}/inno/whitelist.xml
+        DESTINATION inno COMPONENT Library)
 if(TARGET VKTUtilMsiActions)
     install(TARGETS VKTUtilMsiActions RUNTIME DESTINATION msi COMPONENT Library)
     install(FILES ${VKT_MSI_INCLUDE} ${VKT_MSI_SOURCE}/ExampleProduct.wxs ${VKT_MSI_SOURCE}/Readme.txt
@@ -186,8 +191,6 @@ else()
         "\n\nWhat stays behind (this GCC build): libgcc_s_dw2-1.dll and\nlibwinpthread-1.dll stay loaded in the process once VKTUtil.dll has used\nthem, after FreeLibrary too, so the process that loaded them cannot delete\ntheir files. A private folder in %TEMP% keeps these two files until\nsomething removes it after the process has ended (the MSI action says\n\"folder left behind\" in the MSI log). The MSVC build leaves nothing.")
     set(VKT_PACKAGE_SYMBOLS "symbols/VKTUtil.dll.debug, symbols/VKTUtilMsiActions.dll.debug\n    the DWARF debug information of each DLL, named by its .gnu_debuglink")
 endif()
-# Until the Inno Setup include ships, its section says so.
-set(VKT_PACKAGE_INNO_SECTION "")
 # PackageFinish.cmake replaces this paragraph once it has looked at the
 # signatures in CPack's staging tree.
 set(VKT_PACKAGE_SIGNATURE "This folder was installed by cmake --install, not by the release: its\nbinaries are not signed.")

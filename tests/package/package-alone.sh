@@ -6,6 +6,7 @@
 # it reported are read back from the SDK's files:
 #   NSIS    nsis/SingleFileSetup.nsi and nsis/ExampleSetup.nsi built with
 #           makensis
+#   Inno    inno/ExampleSetup.iss with inno/VKTUtil.iss compiled by ISCC
 #   MSI     msi/ExampleProduct.wxs with msi/VKTUtilReport.wxi built with wixl,
 #           installed with msiexec
 #   C++     consumer/ built with CMake and find_package, by a compiler that
@@ -16,10 +17,10 @@
 # test (build folders, which hold the compiler toolchain, excepted).
 #
 #   package-alone.sh ABI ZIP SOURCE_ROOT STAND_IN_BIN SDK_IMPORT_LIBRARY
-#                    WINEPREFIX MAKENSIS WIXL [MSVC_TOOLCHAIN]
+#                    WINEPREFIX MAKENSIS WIXL ISCC [MSVC_TOOLCHAIN]
 set -eu
-abi=$1 zip=$2 source_root=$3 stand_ins=$4 sdk_import=$5 prefix=$6 makensis=$7 wixl=$8
-msvc_toolchain=${9:-}
+abi=$1 zip=$2 source_root=$3 stand_ins=$4 sdk_import=$5 prefix=$6 makensis=$7 wixl=$8 iscc=$9
+msvc_toolchain=${10:-}
 started=$(date +%s)
 failures=0
 fail() {
@@ -114,6 +115,13 @@ mkdir -p "$scratch/nsis"
 traced makensis "$makensis" -V2 -DOUTFILE="$scratch/nsis/ExampleSetup.exe" "$package/nsis/ExampleSetup.nsi" \
     >"$scratch/makensis.log" 2>&1 || fail "makensis did not build nsis/ExampleSetup.nsi: $(tail -5 "$scratch/makensis.log")"
 
+# Inno Setup: the example as it ships, with the DLLs gathered in one folder.
+run_folder "$scratch/inno-files"
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+traced iscc wine "$iscc" /Q "/DVKTUTIL_ABI=$abi" "/DVKTUTIL_SOURCE=$(windows_path "$scratch/inno-files")" \
+    "/O$(windows_path "$scratch/inno")" "$(windows_path "$package/inno/ExampleSetup.iss")" </dev/null \
+    >"$scratch/iscc.log" 2>&1 || fail "ISCC did not compile inno/ExampleSetup.iss: $(tail -5 "$scratch/iscc.log")"
+
 # MSI: the product's source, the include and the files it names in one folder.
 mkdir -p "$scratch/msi"
 cp "$package/msi/ExampleProduct.wxs" "$package/msi/VKTUtilReport.wxi" "$package/msi/Readme.txt" \
@@ -169,9 +177,11 @@ def of_sources(path):
     if path != root and not path.startswith(root + "/"):
         return False
     return not any(path == b or path.startswith(b + "/") for b in builds)
-# realpath() of a toolchain file reads each level of its path as a link.
+# Resolving a path inside a build folder looks at each level above it (as a
+# link: realpath(); as a file: Wine's lookup of a Windows path): no read.
+resolving = {"readlink", "stat", "lstat", "newfstatat", "statx", "access", "faccessat", "faccessat2"}
 def resolving_a_build(call, path):
-    return call == "readlink" and any(b.startswith(os.path.normpath(path) + "/") for b in builds)
+    return call in resolving and any(b.startswith(os.path.normpath(path) + "/") for b in builds)
 found = {}
 for trace in sorted(traces.iterdir()):
     for line in trace.open(errors="replace"):
@@ -253,6 +263,14 @@ left=$(cd "$scratch/single-run/temp" && find . -type f | sed 's|^\./[^/]*/||' | 
 if [ "$abi" = gcc ]; then expected_left="libgcc_s_dw2-1.dll libwinpthread-1.dll "; else expected_left=""; fi
 [ "$left" = "$expected_left" ] || fail "the single-file installer left in %TEMP%: '$left', not '$expected_left'"
 
+# Inno Setup: installed silently into a folder of the scratch.
+run_in inno-run "$scratch/inno" ExampleSetup.exe /VERYSILENT /SUPPRESSMSGBOXES \
+    "/DIR=$(windows_path "$scratch/inno-app")" "/LOG=$(windows_path "$scratch/inno-setup.log")" ||
+    fail "the Inno Setup example exited $?: $(cat "$scratch/inno-run/output.txt")"
+sent inno-run "ExampleProductInno|1.0.0|Release|en-US|inno" \
+    "wp.download|a.event.name=e.download.begin" "wp.product|a.event.name=e.install.end|a.product.name=Reader" \
+    "wp.setup|a.setup.retries=7" || fail "the Inno Setup example's events are not all there (above)"
+
 # NSIS: beside the files it reports with.
 run_folder "$scratch/nsis"
 run_in nsis-run "$scratch/nsis" ExampleSetup.exe || fail "ExampleSetup.exe exited $?: $(cat "$scratch/nsis-run/output.txt")"
@@ -311,4 +329,4 @@ grep -q "did not stage" "$scratch/no-config-run/output.txt" && fail "without kpx
 sent no-config-run "||||" "wp.setup|a.setup.result=success" || fail "the run without kpxconfig.xml is not as the README says"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "The $abi package alone built and ran its NSIS (two), MSI and C++ examples in $(($(date +%s) - started)) s"
+echo "The $abi package alone built and ran its NSIS (two), Inno Setup, MSI and C++ examples in $(($(date +%s) - started)) s"

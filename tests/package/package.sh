@@ -61,6 +61,7 @@ holds_exactly() {
 
 common="NOTICES.txt README.txt SHA256SUMS bin/VKTUtil.dll include/VKTUtil.h
 nsis/VKTUtil.nsh nsis/ExampleSetup.nsi nsis/SingleFileSetup.nsi
+inno/VKTUtil.iss inno/ExampleSetup.iss inno/kpxconfig.xml inno/whitelist.xml
 msi/VKTUtilMsiActions.dll msi/VKTUtilReport.wxi msi/ExampleProduct.wxs msi/Readme.txt
 consumer/CMakeLists.txt consumer/main.cpp templates/kpxconfig.xml templates/whitelist.xml
 lib/cmake/VKTUtil/VKTUtilConfig.cmake lib/cmake/VKTUtil/VKTUtilConfigVersion.cmake

@@ -172,7 +172,7 @@ if(VKT_ABI STREQUAL "msvc")
     set(VKT_PACKAGE_ABI_ADVICE "This is the build that goes beside the maker's SDK, which is built with\nMicrosoft's compiler.")
     set(VKT_PACKAGE_IMPLIB VKTUtil.lib)
     set(VKT_PACKAGE_CLEAN_MACHINE
-        " the Visual C++ 2015-2022\nredistributable (x86): VKTUtil.dll and VKTUtilMsiActions.dll import\nucrtbase.dll (part of Windows 10), vcruntime140.dll and msvcp140.dll, and\nWindows' own DLLs. The C++ library is linked in.")
+        " nothing else: VKTUtil.dll\nand VKTUtilMsiActions.dll import ucrtbase.dll (part of Windows 10) and\nWindows' own DLLs, nothing of the Visual C++ redistributable; the C++\nlibrary is linked in.")
     set(VKT_PACKAGE_SYMBOLS "symbols/<name>.pdb/<GUID><age>/<name>.pdb\n    the PDBs of VKTUtil.dll and VKTUtilMsiActions.dll, in a symbol server's\n    layout: add symbols/ to the debugger's symbol path")
 else()
     set(VKT_PACKAGE_ABI_TEXT "GCC's C++ ABI (mingw-w64)")

@@ -40,6 +40,12 @@ trap cleanup EXIT
 case "$scratch/" in "$source_root"/*) stop "the scratch folder $scratch is inside the source tree" ;; esac
 
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
+# As on a Windows that never had the Visual C++ redistributable, when asked
+# (VKT_WITHOUT_REDISTRIBUTABLE; VKT_REDISTRIBUTABLE_OFF names its DLLs).
+if [ -n "${VKT_WITHOUT_REDISTRIBUTABLE:-}" ]; then
+    [ -n "${VKT_REDISTRIBUTABLE_OFF:-}" ] || stop "VKT_WITHOUT_REDISTRIBUTABLE is set but VKT_REDISTRIBUTABLE_OFF is not"
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$VKT_REDISTRIBUTABLE_OFF"
+fi
 unset DISPLAY || true
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 

@@ -53,8 +53,11 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "${link_flags}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${link_flags}")
 
 # What Visual Studio links by default: the start-up, the C++ library, the
-# C runtime DLLs' import libraries, Windows'.
-set(runtime_libraries "libc++.lib vcruntime140.lib ucrtbase.lib msvcp140.lib kernel32.lib ntdll.lib user32.lib")
+# C runtime's import library, Windows'. Nothing of the Visual C++
+# redistributable, as a program linked with the static runtime (/MT) needs
+# none: the consumer runs on a clean Windows too (Wine's ucrtbase exports
+# what the static vcruntime would give it).
+set(runtime_libraries "libc++.lib ucrtbase.lib kernel32.lib ntdll.lib user32.lib")
 if(EXISTS ${compiler_root}/lib/vkt-test-startup.lib)
     set(runtime_libraries "vkt-test-startup.lib ${runtime_libraries}")
 endif()

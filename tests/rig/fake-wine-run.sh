@@ -20,6 +20,7 @@ case "$1" in
     debug-print-then-passed)  echo "0124:warn:seh:dispatch_exception \"text\"" >&2
                               echo "[  PASSED  ] 1 test."; exit 0 ;;
     passed)                   echo "[  PASSED  ] 1 test."; exit 0 ;;
+    passed-leaving-a-process) sleep 30 & echo "[  PASSED  ] 1 test."; exit 0 ;;
     failed)                   echo "[  FAILED  ] 1 test, listed below:"; exit 1 ;;
     *)                        echo "fake-wine-run: unknown case $1" >&2; exit 2 ;;
 esac

@@ -21,6 +21,7 @@
 #include "DemangleName.h"
 #include "DllExports.h"
 #include "EveryCallRun.h"
+#include "ExampleRunInputs.h"
 #include "LogReader.h"
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
@@ -62,12 +63,7 @@ protected:
             ASSERT_TRUE(CopyFileW((bin + file).c_str(), (folder + L"\\" + file).c_str(), FALSE))
                 << Utf8(file);
         }
-        scratch.WriteFile(folder + L"\\whitelist.xml", "<whitelist/>");
-        scratch.WriteFile(
-            folder + L"\\kpxconfig.xml",
-            "<kpxconfig><value1>ExampleSetup</value1><value2>1.0.2</value2><value3>Beta</value3>"
-            "<value4>de-DE</value4><value5>build 17</value5></kpxconfig>");
-        scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\device.id", "example-device");
+        WriteExampleRunInputs(scratch, folder);
     }
 
     ScratchEnvironment scratch;
@@ -143,7 +139,7 @@ TEST_F(NsisInstallerTest, ReportsTheWholeRunThroughTheSystemPlugin) {
     };
     EXPECT_EQ(SentEventsIn(sdktest::EventFilePath(session)), expected);
 
-    EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), "example-device");
+    EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), kExampleDeviceId);
 
     const std::wstring cdnW = Wide(cdn), mirrorW = Wide(mirror);
     const std::vector<std::wstring> expectedLog = {
@@ -210,7 +206,7 @@ TEST_F(NsisInstallerTest, EveryMacroPassesItsArgumentsInTheirPlaces) {
     // OnCrash ends the session, sending the waypoints the run held.
     EXPECT_EQ(SentEventsIn(sdktest::EventFilePath(sessions[0].at("session_id"))),
               Joined({WizardEvents(page), DownloadEvents(), ProductEvents(), HeldWaypoints()}));
-    EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), "example-device");
+    EXPECT_EQ(ReadFileBytes(folder + L"\\device-id.txt"), kExampleDeviceId);
 
     // The log shows the calls that send nothing at once, in their order.
     EXPECT_EQ(LogLines(scratch.TempFolder()), Joined({AttributeLogLines(),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "ExampleRunInputs.h"
 #include "ScratchEnvironment.h"
 #include "SdkJournal.h"
 
@@ -50,12 +51,7 @@ protected:
             ASSERT_TRUE(CopyFileW((BinaryFolder() + file).c_str(), (folder + L"\\" + name).c_str(), FALSE))
                 << Utf8(file);
         }
-        scratch.WriteFile(folder + L"\\whitelist.xml", "<whitelist/>");
-        scratch.WriteFile(
-            folder + L"\\kpxconfig.xml",
-            "<kpxconfig><value1>ExampleSetup</value1><value2>1.0.2</value2><value3>Beta</value3>"
-            "<value4>de-DE</value4><value5>build 17</value5></kpxconfig>");
-        scratch.WriteFile(scratch.AppDataFolder() + L"\\Kestrova\\VKTSDK\\device.id", "example-device");
+        WriteExampleRunInputs(scratch, folder);
     }
 
     void PlantBesideTheLibrary() {
